@@ -6,10 +6,10 @@
 // port of "pharmacyPay.base", the Alipay wallet's server on the port of
 // "alipay.base", and serves until Ctrl-C. It prints the servers' addresses;
 // with --routes also every route of the product server's demo. It stops
-// at once when what its servers declare as changing (route by route, code by
-// code) is not what the application's table says (core/ChangingRoutes.h);
-// --check-road only compares them, starts nothing and says whether they
-// agree.
+// at once when what its servers state each route and request code does is
+// not what the application does with it (core/ChangingRoutes.h, its road's
+// addresses in core/RequestRoad.h); --check-road only compares them, starts
+// nothing and says whether they agree.
 //
 //   qelvora-peers [--routes | --check-road]
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/ChangingRoutes.h"
+#include "core/RequestRoad.h"
 #include "peers/AccountDemo.h"
 #include "peers/AlipayPeer.h"
 #include "peers/CallServicePeer.h"
@@ -66,37 +67,70 @@ std::string unnamed(const std::string& pattern) {
     return out;
 }
 
-// Whether the demo's servers declare as changing exactly what the
-// application's table says, both ways; prints each difference.
+// A path the route pattern takes: each "{name}", and a final "*", given a
+// value.
+std::string samplePath(const std::string& pattern) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{') i = pattern.find('}', i), out += "x1";
+        else if (pattern[i] == '*' && i + 1 == pattern.size()) out += "x1";
+        else out += pattern[i];
+    }
+    return out;
+}
+
+// Whether what every route and request code of the demo's servers states
+// it does is what the application does with it, both ways: a route that
+// changes something is one the application sends as a change, on its road
+// (core/RequestRoad.h); one that reads, one it sends as a read; one that
+// others change, off the road; every route and code of the application's
+// table is stated so by the demo. Prints each difference.
 bool changesAgree(const peers::ProductServer& product, const peers::HospitalServer& hospital) {
+    bool agree = std::string(qv::kChangeMarkField) == peers::kChangeMarkField;
+    if (!agree) std::fprintf(stderr, "qelvora-peers: the change mark is not the application's\n");
+    auto say = [&agree](const std::string& entry, const char* what) {
+        std::fprintf(stderr, "qelvora-peers: %s %s\n", entry.c_str(), what);
+        agree = false;
+    };
     using Entry = std::pair<std::string, bool>;  // "METHOD pattern", changes
-    std::set<Entry> app, demo;
-    for (const auto& r : qv::routesAgainstTheirMethod()) app.insert({r.method + " " + unnamed(r.route), r.changes});
-    for (const auto& r : product.routesAgainstTheirMethod())
-        demo.insert({r.method + " " + unnamed(r.pattern), r.changes});
+    std::set<Entry> demo;
+    for (const auto& r : product.declaredRoutes()) {
+        const std::string entry = r.method + " " + r.pattern, path = samplePath(r.pattern);
+        const bool sentAsChange = qv::requestChangesServer(r.method, path), onRoad = qv::onTheRoad(path);
+        switch (r.effect) {
+            case peers::RouteEffect::Reads:
+                if (sentAsChange) say(entry, "reads at the demo, and the application sends it as a change");
+                break;
+            case peers::RouteEffect::Changes:
+                if (!sentAsChange) say(entry, "changes something at the demo, and the application sends it as a read");
+                if (!onRoad)
+                    say(entry,
+                        "changes something at the demo and lies off the application's road "
+                        "(its API bases, core/ServerBase.h), where the network lets anything send it");
+                break;
+            case peers::RouteEffect::ChangesFromOutside:
+                if (onRoad)
+                    say(entry, "is changed from outside the application and lies on its road, which refuses it");
+                break;
+        }
+        demo.insert({r.method + " " + unnamed(r.pattern), r.effect == peers::RouteEffect::Changes});
+    }
+    for (const auto& r : qv::routesAgainstTheirMethod()) {
+        const Entry e{r.method + " " + unnamed(r.route), r.changes};
+        if (!demo.count(e))
+            say(e.first, r.changes ? "changes something by the application's table, and the demo says not so"
+                                   : "reads by the application's table, and the demo says not so");
+    }
     const auto& appCodes = qv::changingHospitalCodes();
     std::set<std::string> codes(appCodes.begin(), appCodes.end());
     const auto demoCodeList = hospital.changingCodes();
     std::set<std::string> demoCodes(demoCodeList.begin(), demoCodeList.end());
-    bool agree = std::string(qv::kChangeMarkField) == peers::kChangeMarkField;
-    if (!agree) std::fprintf(stderr, "qelvora-peers: the change mark is not the application's\n");
-    auto say = [&agree](const char* what, const std::string& entry, const char* side) {
-        std::fprintf(stderr, "qelvora-peers: %s %s %s\n", what, entry.c_str(), side);
-        agree = false;
-    };
-    for (const auto& e : app)
-        if (!demo.count(e))
-            say(e.second ? "the change" : "the read", e.first,
-                "of the application's table is not declared so by the demo");
-    for (const auto& e : demo)
-        if (!app.count(e))
-            say(e.second ? "the change" : "the read", e.first,
-                "declared by the demo is not in the application's table");
     for (const auto& c : codes)
         if (!demoCodes.count(c))
-            say("the hospital change", c, "of the application's table is not declared so by the demo");
+            say("the hospital code " + c, "changes something by the application's table, and the demo says not so");
     for (const auto& c : demoCodes)
-        if (!codes.count(c)) say("the hospital change", c, "declared by the demo is not in the application's table");
+        if (!codes.count(c))
+            say("the hospital code " + c, "changes something at the demo, and the application's table says not so");
     return agree;
 }
 }  // namespace

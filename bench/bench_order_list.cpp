@@ -15,7 +15,7 @@
 #include "orders/QVKAdviceAndMedinceViewController.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
-#include "platform/net/HTTPRequestOperation.h"
+#include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/net/NSURLRequest.h"
 #include "platform/ui/UIKit.h"
 
@@ -52,7 +52,9 @@ std::string answerText() {
 double run(const std::string& wire, bool show) {
     auto tab = std::make_shared<qv::QVKAdviceAndMedinceViewController>();
     tab->view()->setFrame(pf::CGRectMake(0, 0, 320, 568));
-    pf::HTTPRequestOperation operation(pf::NSURLRequest("http://127.0.0.1/"));
+    auto made = pf::HTTPRequestOperationManager::manager()->HTTPRequestOperationWithRequest(
+        pf::NSURLRequest("http://127.0.0.1/"), nullptr, nullptr);
+    pf::HTTPRequestOperation& operation = *made;
     auto start = std::chrono::steady_clock::now();
     std::string text = *qv::AllMethod::dencryContent(wire);
     if (show) {

@@ -42,7 +42,8 @@ int main() {
     if (server.start() < 0) return 1;
     pf::Settings::shared().set("server.product", pf::Value(server.baseURL()));
     const std::string answer = R"({"success":"true","data":{"id":"7","name":"王小明","list":[1,2,3]}})";
-    server.route("GET", "/vudadedUza/rest/user/accountInfo/{id}", peers::Answer::text(answer));
+    server.route("GET", "/vudadedUza/rest/user/accountInfo/{id}", peers::RouteEffect::Reads,
+                 peers::Answer::text(answer));
 
     const std::string url = qv::restBase() + "/user/accountInfo/U10001";
     const std::string wireURL = qv::restBase() + "/" + *qv::AllMethod::encryContent("user/accountInfo/U10001");

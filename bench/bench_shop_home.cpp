@@ -12,7 +12,7 @@
 
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
-#include "platform/net/HTTPRequestOperation.h"
+#include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/net/NSURLRequest.h"
 #include "platform/ui/UIKit.h"
 #include "shop/QVKBuyMedicineTableViewCell2.h"
@@ -43,7 +43,9 @@ double seconds(std::chrono::steady_clock::time_point start) {
 double reload(const std::string& answer) {
     auto screen = std::make_shared<qv::QVKToBuyController>();
     screen->view()->setFrame(pf::CGRectMake(0, 0, 320, 568));
-    pf::HTTPRequestOperation operation(pf::NSURLRequest("http://127.0.0.1/"));
+    auto made = pf::HTTPRequestOperationManager::manager()->HTTPRequestOperationWithRequest(
+        pf::NSURLRequest("http://127.0.0.1/"), nullptr, nullptr);
+    pf::HTTPRequestOperation& operation = *made;
     auto start = std::chrono::steady_clock::now();
     screen->afOperationAndObject(operation, answer, qv::QVKToBuyController::kListTag, pf::Value(1));
     screen->medicineTable()->layoutIfNeeded();

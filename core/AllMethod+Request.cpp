@@ -95,22 +95,16 @@ std::optional<std::string> encryptTail(const std::string& url, std::string_view 
     return url.substr(0, cut) + *cipher;
 }
 
-// A change holds the screen while it is out: a wait the screen shows for it
-// takes the touches from now on, and so does the result text that follows
-// it (ProgressHUD), so no later click lands on what lies beneath.
-void holdTheWait() {
-    const pf::ProgressHUDState s = pf::ProgressHUD::state();
-    if (!s.visible || s.maskType != pf::ProgressHUDMaskType::None) return;
-    if (s.kind == pf::ProgressHUDKind::Progress)
-        pf::ProgressHUD::showProgress(s.progress, s.status, pf::ProgressHUDMaskType::Clear);
-    else if (s.kind != pf::ProgressHUDKind::Spinner) return;
-    else if (s.shimmering) pf::ProgressHUD::showWithShimmeringStatus(s.status, pf::ProgressHUDMaskType::Clear);
-    else pf::ProgressHUD::showWithStatus(s.status, pf::ProgressHUDMaskType::Clear);
-}
+// A change holds the screen from when it is sent until its outcome has been
+// handed over, in a tap or not: its wait takes the touches, a bare one when
+// the screen shows none, and so does the result text that follows it
+// (ProgressHUD::hold).
+std::shared_ptr<void> holdWhileOut(bool changes) { return changes ? pf::ProgressHUD::hold() : nullptr; }
 
 // The answer "fail" for a request that could not be sent at all.
-void deliverUnsent(const pf::NSURLRequest& request, std::function<void(HTTPRequestOperation&)> deliver) {
-    auto op = std::make_shared<HTTPRequestOperation>(request);
+void deliverUnsent(pf::HTTPRequestOperationManager& manager, const pf::NSURLRequest& request,
+                   std::function<void(HTTPRequestOperation&)> deliver) {
+    auto op = manager.HTTPRequestOperationWithRequest(request, nullptr, nullptr);
     pf::dispatchAsyncMain([op, deliver = std::move(deliver)] { deliver(*op); });
 }
 
@@ -146,16 +140,15 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
 
     // A request sent by a tap's change holds the tap until its answer is in.
     auto part = OneTap::join();
-    auto deliver = [delegate, tag, object, shortForm = style.shortForm, longForm = style.longForm, part](
-                       HTTPRequestOperation& op, bool decrypt) {
+    const bool get = requestType == AllMethod::GET;
+    const bool changes = requestChangesServer(get ? "GET" : "POST", url);
+    auto deliver = [delegate, tag, object, shortForm = style.shortForm, longForm = style.longForm, part,
+                    hold = holdWhileOut(changes)](HTTPRequestOperation& op, bool decrypt) {
         OneTap::answer(part, [&] {
             callForms(delegate, op, answerText(op, decrypt), tag, object, shortForm, longForm,
                       FormOrder::ShortThenLong);
         });
     };
-    const bool get = requestType == AllMethod::GET;
-    const bool changes = requestChangesServer(get ? "GET" : "POST", url);
-    if (changes && part) holdTheWait();
     bool decryptSuccess = style.decryptEverySuccess || !get || isEncrypt;
     auto success = [deliver, decryptSuccess](HTTPRequestOperation& op, const Value&) { deliver(op, decryptSuccess); };
     auto failure = [deliver](HTTPRequestOperation& op, const pf::NSError&) { deliver(op, true); };
@@ -165,7 +158,7 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
     std::optional<std::string> target = style.alwaysEncryptPath || isEncrypt ? encryptTail(url, style.splitAfter) : url;
     if (!encrypted || !target) {
         // No key to encrypt with: nothing goes out in the clear.
-        deliverUnsent(pf::NSURLRequest(url), [deliver](HTTPRequestOperation& op) { deliver(op, false); });
+        deliverUnsent(*manager, pf::NSURLRequest(url), [deliver](HTTPRequestOperation& op) { deliver(op, false); });
         return;
     }
     if (!get) {
@@ -197,6 +190,10 @@ std::string uploadFileName(std::string_view extension) {
 }
 
 }  // namespace
+
+const pf::NSHTTPURLResponse* answerHead(const pf::HTTPRequestOperation& operation) {
+    return operation.response() ? &*operation.response() : nullptr;
+}
 
 std::optional<std::string> AllMethod::encryContent(std::string_view text) {
     return NSData_AES256::AES256EncryptWithPlainText(text);
@@ -233,12 +230,13 @@ void AllMethod::sendPlainJSON(const std::optional<std::string>& body, const Dele
     responses->setAcceptableContentTypes(std::set<std::string>{"application/json", "text/plain"});
     manager->setResponseSerializer(responses);
     auto part = OneTap::join();
-    auto deliver = [delegate, tag, part](HTTPRequestOperation& op) {
+    const bool get = requestType == AllMethod::GET;
+    const bool changes = requestChangesServer(get ? "GET" : "POST", url);
+    auto deliver = [delegate, tag, part, hold = holdWhileOut(changes)](HTTPRequestOperation& op) {
         OneTap::answer(part, [&] {
             callForms(delegate, op, answerText(op, false), tag, Value(), true, false, FormOrder::ShortThenLong);
         });
     };
-    const bool get = requestType == AllMethod::GET;
     pf::NSURLRequest request(url);
     request.setTimeoutInterval(kTimeout);
     if (get) {
@@ -248,10 +246,9 @@ void AllMethod::sendPlainJSON(const std::optional<std::string>& body, const Dele
         request.setValue("application/json;charset=UTF-8", "Content-Type");
         if (body) request.setHTTPBody(*body);
     }
-    if (requestChangesServer(request.HTTPMethod(), url)) {
+    if (changes) {
         request.setChangesServer(true);
         if (get) request.setValue("1", kChangeMarkField);
-        if (part) holdTheWait();
     }
     manager->operationQueue().addOperation(manager->HTTPRequestOperationWithRequest(
         request, [deliver](HTTPRequestOperation& op, const Value&) { deliver(op); },
@@ -289,7 +286,8 @@ void AllMethod::postSingleFile(const pf::Bytes& data, const Delegate& delegate, 
     // The progress overlay shows the fraction sent; once the answer is in,
     // it goes, unless something else has taken its place meanwhile.
     auto shown = std::make_shared<std::optional<pf::ProgressHUDState>>();
-    auto deliver = [delegate, tag, handedBack, shown, part = OneTap::join()](HTTPRequestOperation& op) {
+    auto deliver = [delegate, tag, handedBack, shown, part = OneTap::join(),
+                    hold = holdWhileOut(requestChangesServer("POST", url))](HTTPRequestOperation& op) {
         OneTap::answer(part, [&] {
             if (*shown && pf::ProgressHUD::state() == **shown) pf::ProgressHUD::dismiss();
             callForms(delegate, op, answerText(op, false), tag, handedBack, true, true, FormOrder::LongThenShort);
@@ -322,7 +320,8 @@ void AllMethod::postFile(const pf::Bytes& data, const Value& para, const Delegat
     headers.setValue(displayName(), "uuid");
     headers.setValue(shortVersion(), "version");
 
-    auto deliver = [delegate, tag, index, part = OneTap::join()](HTTPRequestOperation& op) {
+    auto deliver = [delegate, tag, index, part = OneTap::join(),
+                    hold = holdWhileOut(requestChangesServer("POST", url))](HTTPRequestOperation& op) {
         OneTap::answer(part, [&] {
             if (auto* d = dynamic_cast<AFOperationIndexDelegate*>(delegate.get()))
                 d->afOperationAndIndex(op, answerText(op, false), tag, index);

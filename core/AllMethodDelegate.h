@@ -1,14 +1,25 @@
 // The informal callback of the REST request layer. A delegate implements the
 // forms it wants by deriving from them; the layer asks for each form and
 // calls every one the delegate has, in the order each call documents.
+//
+// The exchange an answer came by is only named here: a screen reads the
+// answer's text, and its head through answerHead, and neither makes nor
+// sends a request of its own (only the HTTP client makes an exchange).
 #pragma once
 
 #include <string>
 
 #include "platform/foundation/Value.h"
-#include "platform/net/HTTPRequestOperation.h"
+
+namespace pf {
+class HTTPRequestOperation;
+class NSHTTPURLResponse;
+}  // namespace pf
 
 namespace qv {
+
+// The head of the answer the exchange had; null when no answer came.
+const pf::NSHTTPURLResponse* answerHead(const pf::HTTPRequestOperation& operation);
 
 // afOperation:didFinishRequestData:withTag:
 class AFOperationDelegate {

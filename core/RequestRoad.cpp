@@ -1,18 +1,25 @@
 #include "core/RequestRoad.h"
 
-#include <array>
-
 #include "core/ChangingRoutes.h"
+#include "core/ServerBase.h"
 #include "platform/net/RequestGate.h"
 
 namespace qv {
 
 bool onTheRoad(std::string_view url) {
     const std::string_view path = pathOfAddress(url);
-    static constexpr std::array<std::string_view, 3> kMounts{"/vudadedUza/rest/", "/csm/zorvApi/", "/duveded/zorvApi/"};
-    for (std::string_view m : kMounts)
-        if (path.find(m) != std::string_view::npos) return true;
-    return path.starts_with("/zorvApi/") || path.ends_with("PublicService.cls");
+    // Under one of the product server's API bases (core/ServerBase.h), on
+    // whatever path the server's address has.
+    const std::string server = productServer();
+    std::string_view root = pathOfAddress(server);
+    if (root.ends_with('/')) root.remove_suffix(1);
+    for (std::string_view mount : apiMounts()) {
+        const std::size_t length = root.size() + mount.size();
+        if (path.size() > length && path.starts_with(root) && path.substr(root.size()).starts_with(mount) &&
+            path[length] == '/')
+            return true;
+    }
+    return path.ends_with("PublicService.cls");
 }
 
 std::uint64_t roadPass() {

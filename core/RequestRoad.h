@@ -16,8 +16,9 @@
 
 namespace qv {
 
-// Whether the address is one of the road's: a path on one of the product
-// server's API mounts, or a hospital's service.
+// Whether the address is one of the road's: a path under one of the product
+// server's API bases (apiMounts, core/ServerBase.h), or a hospital's
+// service.
 bool onTheRoad(std::string_view url);
 // The pass the road's requests carry; the gate stands once this is known
 // (it is put up at load).

@@ -14,6 +14,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
+#include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/net/NSURLRequest.h"
 #include "platform/sdk/WeChatSDK.h"
 #include "platform/ui/kit/ProgressHUD.h"

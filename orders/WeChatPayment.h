@@ -20,7 +20,10 @@
 
 #include "orders/OrderMoney.h"
 #include "platform/foundation/NSObject.h"
-#include "platform/net/HTTPRequestOperationManager.h"
+
+namespace pf {
+class HTTPRequestOperationManager;
+}  // namespace pf
 
 namespace qv {
 

@@ -136,60 +136,59 @@ void AccountDemo::useCards(Cards cards) {
 
 void AccountDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
-                              RouteEffect effect = RouteEffect::ByMethod) {
-        routeDemo(server, weak, method, path, std::move(handler), effect);
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+        routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = kRest, messages = kMessages;
 
-    on(
-        "GET", rest + "/register/sendsms/{phone}",
-        [](Impl& d, const RecordedRequest& r) {
-            d.sentCodes[r.param("phone")] = d.smsCode;
-            return ok(Value(), "验证码已发送");
-        },
-        RouteEffect::Changes);
-    on("POST", rest + "/user/userCodeLogin/{phone}/{code}/{kind}", [](Impl& d, const RecordedRequest& r) {
-        std::string phone = r.param("phone");
-        if (!d.codeAccepted(phone, r.param("code"))) return refused("验证码错误");
-        int i = d.find("telephone", phone);
-        const Value& user = i < 0 ? d.newUser(phone) : d.users[i];
-        return ok(loginData(user, d.cards), "登录成功");
+    on("GET", rest + "/register/sendsms/{phone}", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
+        d.sentCodes[r.param("phone")] = d.smsCode;
+        return ok(Value(), "验证码已发送");
     });
-    on("POST", rest + "/user/login/{phone}/{password}", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/user/userCodeLogin/{phone}/{code}/{kind}", RouteEffect::Changes,
+       [](Impl& d, const RecordedRequest& r) {
+           std::string phone = r.param("phone");
+           if (!d.codeAccepted(phone, r.param("code"))) return refused("验证码错误");
+           int i = d.find("telephone", phone);
+           const Value& user = i < 0 ? d.newUser(phone) : d.users[i];
+           return ok(loginData(user, d.cards), "登录成功");
+       });
+    on("POST", rest + "/user/login/{phone}/{password}", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         int i = d.find("telephone", r.param("phone"));
         if (i < 0) return refused("账号不存在");
         if (d.users[i]["password"].stringValue() != r.param("password")) return refused("密码错误");
         return ok(loginData(d.users[i], d.cards), "登录成功");
     });
-    on("GET", rest + "/register/isRegister/{phone}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/register/isRegister/{phone}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         return ok(d.find("telephone", r.param("phone")) < 0 ? "true" : "false");
     });
-    on("GET", rest + "/register/validate/{phone}/{code}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/register/validate/{phone}/{code}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         if (!d.codeAccepted(r.param("phone"), r.param("code"))) return refused("验证码错误");
         return ok("true", "验证成功");
     });
-    on("POST", rest + "/register/userRegister/{phone}/{password}/{device}", [](Impl& d, const RecordedRequest& r) {
-        std::string phone = r.param("phone");
-        if (d.find("telephone", phone) >= 0) return refused("账号已注册");
-        d.newUser(phone).setObject(r.param("password"), "password");
-        return ok("true", "注册成功");
-    });
-    on("POST", rest + "/register/updatePwdByVeriCode/{phone}/{password}/{code}", [](Impl& d, const RecordedRequest& r) {
-        std::string phone = r.param("phone");
-        if (!d.codeAccepted(phone, r.param("code"))) return refused("验证码错误");
-        int i = d.find("telephone", phone);
-        if (i < 0) return refused("账号不存在");
-        d.users[i].setObject(r.param("password"), "password");
-        return ok("true", "密码修改成功");
-    });
-    on("GET", rest + "/user/accountInfo/{unifiedUserId}", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/register/userRegister/{phone}/{password}/{device}", RouteEffect::Changes,
+       [](Impl& d, const RecordedRequest& r) {
+           std::string phone = r.param("phone");
+           if (d.find("telephone", phone) >= 0) return refused("账号已注册");
+           d.newUser(phone).setObject(r.param("password"), "password");
+           return ok("true", "注册成功");
+       });
+    on("POST", rest + "/register/updatePwdByVeriCode/{phone}/{password}/{code}", RouteEffect::Changes,
+       [](Impl& d, const RecordedRequest& r) {
+           std::string phone = r.param("phone");
+           if (!d.codeAccepted(phone, r.param("code"))) return refused("验证码错误");
+           int i = d.find("telephone", phone);
+           if (i < 0) return refused("账号不存在");
+           d.users[i].setObject(r.param("password"), "password");
+           return ok("true", "密码修改成功");
+       });
+    on("GET", rest + "/user/accountInfo/{unifiedUserId}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         int i = d.find("unifiedUserId", r.param("unifiedUserId"));
         if (i < 0) return refused("用户不存在");
         return ok(accountOf(d.wallets ? d.wallets(d.users[i]["id"].stringValue()) : Value()));
     });
-    on("POST", rest + "/user/maintainUserInfo", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/user/maintainUserInfo", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
         int i = d.find("unifiedUserId", body["unifiedUserId"].stringValue());
         if (i < 0) return refused("用户不存在");
@@ -199,14 +198,15 @@ void AccountDemo::install(ProductServer& server) {
     });
     // The older API's message list, as far as the me tab asks it: the number
     // of unread messages of the user in `params` (status "0").
-    on("GET", messages + "/message/messageList/{pageSize}/{pageNo}", [](Impl& d, const RecordedRequest& r) {
-        Value params = pf::parseJSON(queryItem(r.decryptedQuery, "params"));
-        int i = d.find("id", params["user_id"].stringValue());
-        std::int64_t totals = i < 0 ? 0 : d.users[i]["unread"].integerValue();
-        return ok(Value::dict({{"totals", totals},
-                               {"pageSize", Value(r.param("pageSize")).integerValue()},
-                               {"pageData", Value::array()}}));
-    });
+    on("GET", messages + "/message/messageList/{pageSize}/{pageNo}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           Value params = pf::parseJSON(queryItem(r.decryptedQuery, "params"));
+           int i = d.find("id", params["user_id"].stringValue());
+           std::int64_t totals = i < 0 ? 0 : d.users[i]["unread"].integerValue();
+           return ok(Value::dict({{"totals", totals},
+                                  {"pageSize", Value(r.param("pageSize")).integerValue()},
+                                  {"pageData", Value::array()}}));
+       });
 }
 
 std::string accountDemoDataFile() { return pf::joinPath(demoDataDirectory(), "account/users.json"); }

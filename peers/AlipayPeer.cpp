@@ -82,8 +82,8 @@ struct AlipayPeer::Impl {
 AlipayPeer::AlipayPeer() : VendorPeer({"/alipay/"}, "POST", "/alipay/confirm"), impl_(std::make_shared<Impl>()) {
     impl_->outbox = notices();
     impl_->payments = payments();
-    route("POST", "/alipay/confirm", impl_, &Impl::confirm);
-    route("POST", "/alipay/query", impl_, &Impl::query);
+    route("POST", "/alipay/confirm", RouteEffect::Changes, impl_, &Impl::confirm);
+    route("POST", "/alipay/query", RouteEffect::Changes, impl_, &Impl::query);
 }
 
 }  // namespace peers

@@ -146,32 +146,32 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
         impl_->uploads = &uploads;
     }
     std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
-                              RouteEffect effect = RouteEffect::ByMethod) {
-        routeDemo(server, weak, method, path, std::move(handler), effect);
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+        routeDemo(server, weak, method, path, effect, std::move(handler));
     };
 
-    on("GET", kBase + "/plan/userPlans/{user}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", kBase + "/plan/userPlans/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value tasks = d.tasks[r.param("user")];
         return demoOk(tasks.isArray() ? tasks : Value::array());
     });
 
-    on("GET", kBase + "/healing/userGetHealing/{user}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", kBase + "/healing/userGetHealing/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value visits = d.visits[r.param("user")];
         return demoOk(visits.isArray() ? visits : Value::array());
     });
-    on("GET", kBase + "/healing/getHealingInfo/{dossier}/{id}", [](Impl& d, const RecordedRequest& r) {
-        Value items = d.items[r.param("id")];
-        return items.isDict() ? demoOk(items) : demoRefused("没有该就诊记录");
-    });
+    on("GET", kBase + "/healing/getHealingInfo/{dossier}/{id}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           Value items = d.items[r.param("id")];
+           return items.isDict() ? demoOk(items) : demoRefused("没有该就诊记录");
+       });
 
-    on("GET", kBase + "/rule/getRule/{form}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", kBase + "/rule/getRule/{form}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value rule = d.rules[r.param("form")];
         return demoOk(rule.isDict() ? rule : Value::dict());
     });
     // A save is kept under its form: the next getRule answers it.
-    on("POST", kBase + "/rule/saveRule/{kind}", [](Impl& d, const RecordedRequest& r) {
+    on("POST", kBase + "/rule/saveRule/{kind}", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
         std::string form = body["formId"].stringValue();
         if (form.empty()) return demoRefused("缺少表单编号");
@@ -185,7 +185,7 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
         return demoOk(Value(), "保存成功");
     });
 
-    on("GET", kBase + "/reply/replyList/{doctor}/{user}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", kBase + "/reply/replyList/{doctor}/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Impl::Thread& t = d.thread(r.param("doctor"), r.param("user"));
         std::string host = r.header("Host");
         Value replies = Value::array();
@@ -200,7 +200,7 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
         return demoOk(Value::dict({{"replyList", replies}, {"doctorUrl", photo}}));
     });
 
-    on("POST", kBase + "/reply/sendReply", [](Impl& d, const RecordedRequest& r) {
+    on("POST", kBase + "/reply/sendReply", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
         std::string doctor = body["doctorId"].stringValue(), user = body["userId"].stringValue();
         if (doctor.empty() || user.empty()) return demoRefused("缺少医生或患者");
@@ -230,33 +230,34 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
     // The record book, on the REST base: the user's groups, and a page of
     // the user's records of one group ("-1" for all), newest first.
     const std::string rest = "/vudadedUza/rest";
-    on("GET", rest + "/phrGroup/listGroup/{user}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/phrGroup/listGroup/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value groups = d.recordGroups[r.param("user")];
         return demoOk(groups.isArray() ? groups : Value::array());
     });
-    on("GET", rest + "/phr/listPhr/{user}/{group}/{sort}/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
-        const Value& all = d.records[r.param("user")];
-        const std::string group = r.param("group");
-        Value chosen = Value::array();
-        for (std::size_t i = 0; i < all.count(); ++i)
-            if (group == "-1" || all[i]["group_id"].stringValue() == group) chosen.addObject(all[i]);
-        const long page = std::max(1L, std::atol(r.param("page").c_str()));
-        const long size = std::max(1L, std::atol(r.param("size").c_str()));
-        Value pageData = Value::array();
-        for (long i = (page - 1) * size; i < page * size && i < static_cast<long>(chosen.count()); ++i)
-            pageData.addObject(chosen[static_cast<std::size_t>(i)]);
-        return demoOk(Value::dict({{"pageData", pageData}, {"totalCount", chosen.count()}}));
-    });
+    on("GET", rest + "/phr/listPhr/{user}/{group}/{sort}/{page}/{size}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           const Value& all = d.records[r.param("user")];
+           const std::string group = r.param("group");
+           Value chosen = Value::array();
+           for (std::size_t i = 0; i < all.count(); ++i)
+               if (group == "-1" || all[i]["group_id"].stringValue() == group) chosen.addObject(all[i]);
+           const long page = std::max(1L, std::atol(r.param("page").c_str()));
+           const long size = std::max(1L, std::atol(r.param("size").c_str()));
+           Value pageData = Value::array();
+           for (long i = (page - 1) * size; i < page * size && i < static_cast<long>(chosen.count()); ++i)
+               pageData.addObject(chosen[static_cast<std::size_t>(i)]);
+           return demoOk(Value::dict({{"pageData", pageData}, {"totalCount", chosen.count()}}));
+       });
 
     // The form pages under the web root; a form is sent to its own address.
     auto formPages = [&](const std::string& path, std::string formParameter) {
         auto answer = [](const std::string& page) {
             return page.empty() ? htmlAnswer("<html><body>表单不存在</body></html>", 404) : htmlAnswer(page);
         };
-        on("GET", path, [answer, formParameter](Impl& d, const RecordedRequest& r) {
+        on("GET", path, RouteEffect::Reads, [answer, formParameter](Impl& d, const RecordedRequest& r) {
             return answer(d.formPage(queryItem(r.query, formParameter), r));
         });
-        on("POST", path, [answer, formParameter](Impl& d, const RecordedRequest& r) {
+        on("POST", path, RouteEffect::ChangesFromOutside, [answer, formParameter](Impl& d, const RecordedRequest& r) {
             return answer(d.sendForm(queryItem(r.query, formParameter), r));
         });
     };
@@ -264,7 +265,7 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
     formPages("/csm/msg/msgCtrl.htm", "BLHMI");
 
     // The thread's seed files.
-    on("GET", "/peers/careplan/{name}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", "/peers/careplan/{name}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         std::string name = r.param("name");
         bool known = name == "pressure.png" || name == "advice.mp3";
         auto bytes = known ? pf::readFile(pf::joinPath(d.folder, name)) : std::nullopt;

@@ -98,40 +98,40 @@ void addOlderPayFields(Value& data, const Impl& d, const Value& order, const Rec
 // price 0) and the attachment files of the seeded orders.
 template <class On>
 void installOlderOrderRoutes(On& on, const std::string& rest) {
-    on("GET", rest + "/consOrderPay/orderPay/{orderId}/{unified}", [](auto& d, const RecordedRequest& r) {
-        Value* order = d.findOrder("id", r.param("orderId"));
-        if (!order || r.param("unified").empty()) return demoRefused("订单不存在");
-        return demoOk(Value::dict({{"order_no", (*order)["order_no"]},
-                                   {"status", (*order)["status"]},
-                                   {"service_cost", (*order)["service_cost"]}}));
-    });
-    on(
-        "GET", rest + "/zorvApi/adv/returnAdvOrder/{user}/{unified}/{orderNo}/{feeType}",
-        [](auto& d, const RecordedRequest& r) {
-            std::string owner;
-            Value* order = d.findOrder("order_no", r.param("orderNo"), &owner);
-            if (!order || owner != r.param("user")) return demoRefused("订单不存在");
-            std::string status = (*order)["status"].stringValue();
-            if (status != "1" && status != "14") return demoRefused("订单状态不允许退费");
-            order->setObject(Value("13"), "status");
-            order->setObject(Value("退费中"), "status_desc");
-            return demoOk(Value(), "申请已提交");
-        },
-        RouteEffect::Changes);
-    on("POST", rest + "/orderPay/addPayList/{orderId}/{user}", [](auto& d, const RecordedRequest& r) {
-        std::string owner, user = r.param("user");
-        Value* order = d.findOrder("id", r.param("orderId"), &owner);
-        if (!order || owner != user) return demoRefused("订单不存在");
-        if ((*order)["status"].stringValue() != "0") return demoRefused(kPaidAlready);
-        if (fen((*order)["service_cost"]) != 0) return demoRefused("支付方式有误");
-        typename std::remove_reference_t<decltype(d.bills)>::value_type b;
-        b.orderId = r.param("orderId");
-        b.userId = user;
-        b.id = d.newBillId();
-        d.bills.push_back(b);
-        return demoOk(Value::dict({{"userBillId", b.id}}));
-    });
-    on("GET", "/peers/orders/{name}", [](auto&, const RecordedRequest& r) {
+    on("GET", rest + "/consOrderPay/orderPay/{orderId}/{unified}", RouteEffect::Reads,
+       [](auto& d, const RecordedRequest& r) {
+           Value* order = d.findOrder("id", r.param("orderId"));
+           if (!order || r.param("unified").empty()) return demoRefused("订单不存在");
+           return demoOk(Value::dict({{"order_no", (*order)["order_no"]},
+                                      {"status", (*order)["status"]},
+                                      {"service_cost", (*order)["service_cost"]}}));
+       });
+    on("GET", rest + "/zorvApi/adv/returnAdvOrder/{user}/{unified}/{orderNo}/{feeType}", RouteEffect::Changes,
+       [](auto& d, const RecordedRequest& r) {
+           std::string owner;
+           Value* order = d.findOrder("order_no", r.param("orderNo"), &owner);
+           if (!order || owner != r.param("user")) return demoRefused("订单不存在");
+           std::string status = (*order)["status"].stringValue();
+           if (status != "1" && status != "14") return demoRefused("订单状态不允许退费");
+           order->setObject(Value("13"), "status");
+           order->setObject(Value("退费中"), "status_desc");
+           return demoOk(Value(), "申请已提交");
+       });
+    on("POST", rest + "/orderPay/addPayList/{orderId}/{user}", RouteEffect::Changes,
+       [](auto& d, const RecordedRequest& r) {
+           std::string owner, user = r.param("user");
+           Value* order = d.findOrder("id", r.param("orderId"), &owner);
+           if (!order || owner != user) return demoRefused("订单不存在");
+           if ((*order)["status"].stringValue() != "0") return demoRefused(kPaidAlready);
+           if (fen((*order)["service_cost"]) != 0) return demoRefused("支付方式有误");
+           typename std::remove_reference_t<decltype(d.bills)>::value_type b;
+           b.orderId = r.param("orderId");
+           b.userId = user;
+           b.id = d.newBillId();
+           d.bills.push_back(b);
+           return demoOk(Value::dict({{"userBillId", b.id}}));
+       });
+    on("GET", "/peers/orders/{name}", RouteEffect::Reads, [](auto&, const RecordedRequest& r) {
         std::string name = r.param("name");
         bool known = name == "older_report.jpg" || name == "older_tongue.png" || name == "reply_voice.mp3";
         auto bytes = known ? pf::readFile(pf::joinPath(demoDataDirectory(), "consult/" + name)) : std::nullopt;
@@ -486,14 +486,13 @@ Value ConsultDemo::attachments(const std::string& businessId) const {
 
 void ConsultDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
-                              RouteEffect effect = RouteEffect::ByMethod) {
-        routeDemo(server, weak, method, path, std::move(handler), effect);
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+        routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest";
 
-    on("POST", rest + "/attachment/upload", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/attachment/upload", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         std::string businessId = queryItem(r.decryptedQuery, "businessId");
         const Part* upload = nullptr;
         for (const auto& p : r.parts)
@@ -514,7 +513,7 @@ void ConsultDemo::install(ProductServer& server) {
         record.setObject(Value(a.fileUrl), "uploadAttachmentUrl");
         return demoOk(Value::array({record}), "上传成功");
     });
-    on("GET", "/peers/photos/attachments/{name}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", "/peers/photos/attachments/{name}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         std::string name = r.param("name");
         std::string id = name.substr(0, name.find('.'));
         const Impl::Attachment* a = d.attachment(id);
@@ -523,7 +522,7 @@ void ConsultDemo::install(ProductServer& server) {
         answer.cipher = Answer::Cipher::Never;
         return answer;
     });
-    on("POST", rest + "/attachment/deleteFile", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/attachment/deleteFile", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         std::string id = queryItem(r.decryptedQuery, "id");
         for (auto it = d.attachments.begin(); it != d.attachments.end(); ++it)
             if (it->id == id) {
@@ -532,7 +531,7 @@ void ConsultDemo::install(ProductServer& server) {
             }
         return demoRefused("附件不存在");
     });
-    on("POST", rest + "/order/saveOrder", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/order/saveOrder", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         // Refusals carry an empty "data": the phone form reads the message
         // only of an answer that has one.
         auto refused = [](const std::string& msg) {
@@ -584,7 +583,7 @@ void ConsultDemo::install(ProductServer& server) {
     });
 
     // The consultation order lists, newest first, of the type codes asked.
-    on("GET", rest + "/order/orderList/{user}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/order/orderList/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         std::string user = r.param("user");  // none (not signed in): no orders
         std::vector<std::string> types = commaList(queryItem(r.decryptedQuery, "typeCode"));
         Value found = Value::array();
@@ -596,21 +595,22 @@ void ConsultDemo::install(ProductServer& server) {
         return demoOk(
             pageAnswer(found, queryItem(r.decryptedQuery, "pageNo"), queryItem(r.decryptedQuery, "pageSize")));
     });
-    on("GET", rest + "/orderPay/advOrderPay/{orderId}/{user}", [](Impl& d, const RecordedRequest& r) {
-        std::string owner;
-        Value* order = d.findOrder("id", r.param("orderId"), &owner);
-        if (!order || owner != r.param("user")) return demoRefused("订单不存在");
-        Value w = d.wallets[owner].isDict() ? d.wallets[owner] : Value::dict();
-        Value data = Value::dict({{"service_cost", (*order)["service_cost"]},
-                                  {"order_no", (*order)["order_no"]},
-                                  {"coin", w["coin"].isNilOrNull() ? Value("0") : w["coin"]},
-                                  {"points", w["points"].isNilOrNull() ? Value(0) : w["points"]},
-                                  {"maxPoints", w["maxPoints"].isNilOrNull() ? Value(0) : w["maxPoints"]},
-                                  {"couponList", w["couponList"].isArray() ? w["couponList"] : Value::array()}});
-        addOlderPayFields(data, d, *order, r);
-        return demoOk(data);
-    });
-    on("GET", rest + "/order/orderDetail/{orderNo}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/orderPay/advOrderPay/{orderId}/{user}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           std::string owner;
+           Value* order = d.findOrder("id", r.param("orderId"), &owner);
+           if (!order || owner != r.param("user")) return demoRefused("订单不存在");
+           Value w = d.wallets[owner].isDict() ? d.wallets[owner] : Value::dict();
+           Value data = Value::dict({{"service_cost", (*order)["service_cost"]},
+                                     {"order_no", (*order)["order_no"]},
+                                     {"coin", w["coin"].isNilOrNull() ? Value("0") : w["coin"]},
+                                     {"points", w["points"].isNilOrNull() ? Value(0) : w["points"]},
+                                     {"maxPoints", w["maxPoints"].isNilOrNull() ? Value(0) : w["maxPoints"]},
+                                     {"couponList", w["couponList"].isArray() ? w["couponList"] : Value::array()}});
+           addOlderPayFields(data, d, *order, r);
+           return demoOk(data);
+       });
+    on("GET", rest + "/order/orderDetail/{orderNo}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value* order = d.findOrder("order_no", r.param("orderNo"));
         if (!order) return demoRefused("订单不存在");
         const Value& o = *order;
@@ -637,55 +637,57 @@ void ConsultDemo::install(ProductServer& server) {
     });
     // The payment split: the parts must add up to the order's cost and the
     // discounts must be the user's own.
-    on("POST", rest + "/orderPay/addPayList/{orderId}/{user}/{modes}/{amounts}", [](Impl& d, const RecordedRequest& r) {
-        std::string owner, user = r.param("user");
-        Value* order = d.findOrder("id", r.param("orderId"), &owner);
-        if (!order || owner != user) return demoRefused("订单不存在");
-        if ((*order)["status"].stringValue() != "0") return demoRefused(kPaidAlready);
-        std::vector<std::string> modes = commaList(r.param("modes")), amounts = commaList(r.param("amounts"));
-        if (modes.empty() || modes.size() != amounts.size()) return demoRefused("支付方式有误");
-        Impl::Bill b;
-        b.orderId = r.param("orderId");
-        b.userId = user;
-        b.modes = r.param("modes");
-        b.amounts = r.param("amounts");
-        std::int64_t sum = 0;
-        const Value& w = d.wallets[user];
-        for (std::size_t i = 0; i < modes.size(); ++i) {
-            std::string amount = amounts[i];
-            if (modes[i] == "D") {
-                auto cut = amount.find('_');
-                if (cut == std::string::npos) return demoRefused("优惠券有误");
-                b.couponId = amount.substr(0, cut);
-                amount = amount.substr(cut + 1);
-                bool mine = false;
-                for (const Value& c : w["couponList"].arrayValue())
-                    if (c[0].stringValue() == b.couponId && fen(c[1]) >= fen(Value(amount))) mine = true;
-                if (!mine) return demoRefused("优惠券不可用");
-            }
-            std::int64_t part = fen(Value(amount));
-            if (part <= 0) return demoRefused("金额有误");
-            if (modes[i] == "A") b.remainder = part;
-            else if (modes[i] == "B") b.points = part;
-            else if (modes[i] == "C") b.coin = part;
-            else if (modes[i] != "D") return demoRefused("支付方式有误");
-            sum += part;
-        }
-        if (sum != fen((*order)["service_cost"])) return demoRefused("支付金额与订单不符");
-        if (b.coin > fen(w["coin"])) return demoRefused("Qel币余额不足");
-        if (b.points > w["maxPoints"].integerValue() * 10) return demoRefused("积分不足");
-        b.id = d.newBillId();
-        d.bills.push_back(b);
-        return demoOk(Value::dict({{"userBillId", b.id}}));
-    });
-    on("POST", rest + "/orderPay/updateOrderLedPay/{bill}", [](Impl& d, const RecordedRequest& r) {
-        Impl::Bill* b = d.bill(r.param("bill"));
-        if (!b) return demoRefused("账单不存在");
-        if (b->remainder > 0) return demoRefused("账单尚未支付");
-        if (!d.settle(*b)) return demoRefused(kPaidAlready);
-        return demoOk(Value(), "支付成功");
-    });
-    on("POST", rest + "/orderPay/returnAdvOrder/{user}/{unified}/{orderNo}/{feeType}",
+    on("POST", rest + "/orderPay/addPayList/{orderId}/{user}/{modes}/{amounts}", RouteEffect::Changes,
+       [](Impl& d, const RecordedRequest& r) {
+           std::string owner, user = r.param("user");
+           Value* order = d.findOrder("id", r.param("orderId"), &owner);
+           if (!order || owner != user) return demoRefused("订单不存在");
+           if ((*order)["status"].stringValue() != "0") return demoRefused(kPaidAlready);
+           std::vector<std::string> modes = commaList(r.param("modes")), amounts = commaList(r.param("amounts"));
+           if (modes.empty() || modes.size() != amounts.size()) return demoRefused("支付方式有误");
+           Impl::Bill b;
+           b.orderId = r.param("orderId");
+           b.userId = user;
+           b.modes = r.param("modes");
+           b.amounts = r.param("amounts");
+           std::int64_t sum = 0;
+           const Value& w = d.wallets[user];
+           for (std::size_t i = 0; i < modes.size(); ++i) {
+               std::string amount = amounts[i];
+               if (modes[i] == "D") {
+                   auto cut = amount.find('_');
+                   if (cut == std::string::npos) return demoRefused("优惠券有误");
+                   b.couponId = amount.substr(0, cut);
+                   amount = amount.substr(cut + 1);
+                   bool mine = false;
+                   for (const Value& c : w["couponList"].arrayValue())
+                       if (c[0].stringValue() == b.couponId && fen(c[1]) >= fen(Value(amount))) mine = true;
+                   if (!mine) return demoRefused("优惠券不可用");
+               }
+               std::int64_t part = fen(Value(amount));
+               if (part <= 0) return demoRefused("金额有误");
+               if (modes[i] == "A") b.remainder = part;
+               else if (modes[i] == "B") b.points = part;
+               else if (modes[i] == "C") b.coin = part;
+               else if (modes[i] != "D") return demoRefused("支付方式有误");
+               sum += part;
+           }
+           if (sum != fen((*order)["service_cost"])) return demoRefused("支付金额与订单不符");
+           if (b.coin > fen(w["coin"])) return demoRefused("Qel币余额不足");
+           if (b.points > w["maxPoints"].integerValue() * 10) return demoRefused("积分不足");
+           b.id = d.newBillId();
+           d.bills.push_back(b);
+           return demoOk(Value::dict({{"userBillId", b.id}}));
+       });
+    on("POST", rest + "/orderPay/updateOrderLedPay/{bill}", RouteEffect::Changes,
+       [](Impl& d, const RecordedRequest& r) {
+           Impl::Bill* b = d.bill(r.param("bill"));
+           if (!b) return demoRefused("账单不存在");
+           if (b->remainder > 0) return demoRefused("账单尚未支付");
+           if (!d.settle(*b)) return demoRefused(kPaidAlready);
+           return demoOk(Value(), "支付成功");
+       });
+    on("POST", rest + "/orderPay/returnAdvOrder/{user}/{unified}/{orderNo}/{feeType}", RouteEffect::Changes,
        [](Impl& d, const RecordedRequest& r) {
            std::string owner;
            Value* order = d.findOrder("order_no", r.param("orderNo"), &owner);
@@ -694,13 +696,14 @@ void ConsultDemo::install(ProductServer& server) {
            order->setObject(Value("退费中"), "status_desc");
            return demoOk(Value(), "申请已提交");
        });
-    on("POST", rest + "/order/cancelOrder/{user}/{orderNo}", [](Impl& d, const RecordedRequest& r) {
-        std::string owner;
-        Value* order = d.findOrder("order_no", r.param("orderNo"), &owner);
-        if (!order || owner != r.param("user")) return demoRefused("订单不存在");
-        order->setObject(Value("已取消"), "status_desc");
-        return demoOk(Value(), "取消成功");
-    });
+    on("POST", rest + "/order/cancelOrder/{user}/{orderNo}", RouteEffect::Changes,
+       [](Impl& d, const RecordedRequest& r) {
+           std::string owner;
+           Value* order = d.findOrder("order_no", r.param("orderNo"), &owner);
+           if (!order || owner != r.param("user")) return demoRefused("订单不存在");
+           order->setObject(Value("已取消"), "status_desc");
+           return demoOk(Value(), "取消成功");
+       });
     auto removeOrder = [](Impl& d, const std::string& id) {
         for (auto& [user, list] : d.orders) {
             Value kept = Value::array();
@@ -713,15 +716,13 @@ void ConsultDemo::install(ProductServer& server) {
         }
         return demoRefused("订单不存在");
     };
-    on(
-        "GET", rest + "/order/deleteAdvOrder/{id}/{unified}",
-        [removeOrder](Impl& d, const RecordedRequest& r) { return removeOrder(d, r.param("id")); },
-        RouteEffect::Changes);
-    on("POST", rest + "/quickOrder/deleteOrder/{id}",
+    on("GET", rest + "/order/deleteAdvOrder/{id}/{unified}", RouteEffect::Changes,
+       [removeOrder](Impl& d, const RecordedRequest& r) { return removeOrder(d, r.param("id")); });
+    on("POST", rest + "/quickOrder/deleteOrder/{id}", RouteEffect::Changes,
        [removeOrder](Impl& d, const RecordedRequest& r) { return removeOrder(d, r.param("id")); });
 
     // The usage rules of Qel币, points and coupons.
-    on("GET", "/js/zorv/appstaticjsp/userhelpInfo.jsp", [](Impl&, const RecordedRequest&) {
+    on("GET", "/js/zorv/appstaticjsp/userhelpInfo.jsp", RouteEffect::Reads, [](Impl&, const RecordedRequest&) {
         Answer answer = Answer::text(
             "<html><head><meta charset=\"utf-8\"><title>使用规则</title></head><body>"
             "<h3>使用规则</h3><p>1、Qel币可抵扣咨询费用，1 Qel币抵 1 元。</p>"
@@ -736,22 +737,26 @@ void ConsultDemo::install(ProductServer& server) {
     installOlderOrderRoutes(on, rest);
 
     // The payment services' notices.
-    on("POST", "/duveded/pay/notify_mob_url.jsp", [](Impl& d, const RecordedRequest& r) { return d.notice(r); });
-    on("POST", "/tenpay/payNotifyUrl.jsp", [](Impl& d, const RecordedRequest& r) { return d.weChatNotice(r); });
+    on("POST", "/duveded/pay/notify_mob_url.jsp", RouteEffect::ChangesFromOutside,
+       [](Impl& d, const RecordedRequest& r) { return d.notice(r); });
+    on("POST", "/tenpay/payNotifyUrl.jsp", RouteEffect::ChangesFromOutside,
+       [](Impl& d, const RecordedRequest& r) { return d.weChatNotice(r); });
 
     // Medicine orders and their actions.
-    on("GET", rest + "/medicineOrder/orderList/{user}/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
-        // No user (not signed in): no orders.
-        Value rows = d.listOf(d.medicine, r.param("user"));
-        if (leanRows()) {
-            rows = onlyFields(rows, {"id", "orderNo", "status", "statusDesc", "disabled", "createTime", "shareAmount",
-                                     "orderDetail"});
-            for (Value& row : rows.mutableArray())
-                row.setObject(onlyFields(row["orderDetail"], {"imgUrl", "goodsName", "standard", "price", "buyAmount"}),
-                              "orderDetail");
-        }
-        return demoOk(pageAnswer(rows, r.param("page"), r.param("size")));
-    });
+    on("GET", rest + "/medicineOrder/orderList/{user}/{page}/{size}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           // No user (not signed in): no orders.
+           Value rows = d.listOf(d.medicine, r.param("user"));
+           if (leanRows()) {
+               rows = onlyFields(rows, {"id", "orderNo", "status", "statusDesc", "disabled", "createTime",
+                                        "shareAmount", "orderDetail"});
+               for (Value& row : rows.mutableArray())
+                   row.setObject(
+                       onlyFields(row["orderDetail"], {"imgUrl", "goodsName", "standard", "price", "buyAmount"}),
+                       "orderDetail");
+           }
+           return demoOk(pageAnswer(rows, r.param("page"), r.param("size")));
+       });
     auto medicineAction = [](const char* done, std::function<bool(Value & list, std::size_t i)> change) {
         return [done, change](Impl& d, const RecordedRequest& r) {
             Value& list = d.listOf(d.medicine, r.param("user"));
@@ -764,36 +769,30 @@ void ConsultDemo::install(ProductServer& server) {
             return demoRefused("订单不存在");
         };
     };
-    on("GET", rest + "/medicineOrder/orderCancel/{user}",
-       medicineAction("订单已取消",
-                      [](Value& l, std::size_t i) {
-                          if (l[i]["status"].stringValue() != "0") return false;
-                          l.mutableArray()[i].setObject(Value(1), "disabled");
-                          l.mutableArray()[i].setObject(Value("已取消"), "statusDesc");
-                          return true;
-                      }),
-       RouteEffect::Changes);
-    on("GET", rest + "/medicineOrder/orderComfirm/{user}",
-       medicineAction("确认收货成功",
-                      [](Value& l, std::size_t i) {
-                          if (l[i]["status"].stringValue() != "1") return false;
-                          l.mutableArray()[i].setObject(Value("3"), "status");
-                          l.mutableArray()[i].setObject(Value("已完成"), "statusDesc");
-                          return true;
-                      }),
-       RouteEffect::Changes);
-    on("GET", rest + "/medicineOrder/orderDelete/{user}",
-       medicineAction("删除成功",
-                      [](Value& l, std::size_t i) {
-                          Value kept = Value::array();
-                          for (std::size_t k = 0; k < l.count(); ++k)
-                              if (k != i) kept.addObject(l[k]);
-                          l = kept;
-                          return true;
-                      }),
-       RouteEffect::Changes);
+    on("GET", rest + "/medicineOrder/orderCancel/{user}", RouteEffect::Changes,
+       medicineAction("订单已取消", [](Value& l, std::size_t i) {
+           if (l[i]["status"].stringValue() != "0") return false;
+           l.mutableArray()[i].setObject(Value(1), "disabled");
+           l.mutableArray()[i].setObject(Value("已取消"), "statusDesc");
+           return true;
+       }));
+    on("GET", rest + "/medicineOrder/orderComfirm/{user}", RouteEffect::Changes,
+       medicineAction("确认收货成功", [](Value& l, std::size_t i) {
+           if (l[i]["status"].stringValue() != "1") return false;
+           l.mutableArray()[i].setObject(Value("3"), "status");
+           l.mutableArray()[i].setObject(Value("已完成"), "statusDesc");
+           return true;
+       }));
+    on("GET", rest + "/medicineOrder/orderDelete/{user}", RouteEffect::Changes,
+       medicineAction("删除成功", [](Value& l, std::size_t i) {
+           Value kept = Value::array();
+           for (std::size_t k = 0; k < l.count(); ++k)
+               if (k != i) kept.addObject(l[k]);
+           l = kept;
+           return true;
+       }));
     // An appointment request to a doctor for one of the clinic times.
-    on("POST", rest + "/app/saveAppRecord/{sid}", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/app/saveAppRecord/{sid}", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
         std::string user = body["userId"].stringValue();
         if (user.empty()) return demoRefused("请先登录");
@@ -819,7 +818,7 @@ void ConsultDemo::install(ProductServer& server) {
         return demoOk(Value(), "预约成功");
     });
     // Appointment requests, five a page.
-    on("GET", rest + "/app/myApp/{user}/{size}/{page}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/app/myApp/{user}/{size}/{page}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         const Value& all = d.listOf(d.appointments, r.param("user"));
         Value answer = pageAnswer(all, r.param("page"), r.param("size"));
         // The list's pageSize is its number of pages.
@@ -831,7 +830,7 @@ void ConsultDemo::install(ProductServer& server) {
     // One appointment request as its record screen reads it, and its
     // cancellation (status "6"); the address names no user, so the id is
     // looked up among everyone's requests.
-    on("GET", rest + "/app/findRecord/{id}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/app/findRecord/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value* found = d.appointmentById(r.param("id"));
         if (!found) return demoRefused("预约不存在");
         const Value& a = *found;
@@ -848,7 +847,7 @@ void ConsultDemo::install(ProductServer& server) {
                                    {"disease_desc", text(a["disease_desc"])},
                                    {"fileList", a["fileList"].isArray() ? a["fileList"] : Value::array()}}));
     });
-    on("POST", rest + "/app/updateRecord", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/app/updateRecord", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
         Value* found = d.appointmentById(body["id"].stringValue());
         if (!found) return demoRefused("预约不存在");
@@ -858,9 +857,9 @@ void ConsultDemo::install(ProductServer& server) {
         found->setObject(Value("已取消"), "status_desc");
         return demoOk(Value(), "取消成功");
     });
-    on("GET", rest + "/quickOrder/getQvkDept",
+    on("GET", rest + "/quickOrder/getQvkDept", RouteEffect::Reads,
        [](Impl& d, const RecordedRequest&) { return demoOk(d.quickDepartments); });
-    on("POST", rest + "/quickOrder/save", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/quickOrder/save", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
         std::string user = body["userId"].stringValue();
         if (user.empty()) return demoRefused("请先登录");

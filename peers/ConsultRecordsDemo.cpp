@@ -257,14 +257,13 @@ bool ConsultRecordsDemo::load(const std::string& jsonFile, const std::string& do
 
 void ConsultRecordsDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
-                              RouteEffect effect = RouteEffect::ByMethod) {
-        routeDemo(server, weak, method, path, std::move(handler), effect);
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+        routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest";
 
-    on("GET", rest + "/order/orderList/{user}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/order/orderList/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         std::string codes = queryItem(r.decryptedQuery, "typeCode");
         std::set<std::string> wanted;
         for (const auto& c : pf::componentsSeparatedByString(codes, ",")) wanted.insert(c);
@@ -282,7 +281,7 @@ void ConsultRecordsDemo::install(ProductServer& server) {
         return demoOk(Value::dict(
             {{"pageData", pageRows}, {"pageSize", Value(size)}, {"totals", Value(static_cast<long>(rows.count()))}}));
     });
-    on("GET", rest + "/app/myApp/{user}/{size}/{page}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/app/myApp/{user}/{size}/{page}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         // The requests the appointment form made, then the seeded ones,
         // which the form's demo keeps too (so they can be read and cancelled).
         Value all = d.forms ? d.forms->appointments(r.param("user")) : d.seed["appointments"][r.param("user")];
@@ -309,12 +308,11 @@ void ConsultRecordsDemo::install(ProductServer& server) {
         }
         return demoRefused("订单不存在");
     };
-    on(
-        "GET", rest + "/order/deleteAdvOrder/{id}/{uid}",
-        [remove](Impl& d, const RecordedRequest& r) { return remove(d, r.param("id")); }, RouteEffect::Changes);
-    on("POST", rest + "/quickOrder/deleteOrder/{id}",
+    on("GET", rest + "/order/deleteAdvOrder/{id}/{uid}", RouteEffect::Changes,
        [remove](Impl& d, const RecordedRequest& r) { return remove(d, r.param("id")); });
-    on("GET", rest + "/order/attachment/{no}", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/quickOrder/deleteOrder/{id}", RouteEffect::Changes,
+       [remove](Impl& d, const RecordedRequest& r) { return remove(d, r.param("id")); });
+    on("GET", rest + "/order/attachment/{no}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value order = d.findOrder(r.param("no"));
         Value out = Value::array();
         std::string business = order["business_id"].stringValue();
@@ -323,7 +321,7 @@ void ConsultRecordsDemo::install(ProductServer& server) {
             out.addObject(Value::dict({{"id", a["id"]}, {"attachmentURL", a["fileUrl"]}}));
         return demoOk(out);
     });
-    on("GET", rest + "/orderReply/reply/{no}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/orderReply/reply/{no}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value order = d.findOrder(r.param("no"));
         if (order.isNil()) return demoRefused("订单不存在");
         Value thread = d.thread(r, order, false);
@@ -338,10 +336,10 @@ void ConsultRecordsDemo::install(ProductServer& server) {
                                    {"orderId", order["id"]},
                                    {"departmentSubName", order["desc_sub"]}}));
     });
-    on("POST", rest + "/orderReply/sendreply", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/orderReply/sendreply", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         return d.reply(pf::parseJSON(r.decryptedBody.value_or(r.body)), false);
     });
-    on("GET", rest + "/quickOrder/replyList", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/quickOrder/replyList", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value order = d.findOrder(queryItem(r.decryptedQuery, "orderNo"));
         if (order.isNil()) return demoRefused("订单不存在");
         // A question no doctor has taken yet names no doctor: its doctor's
@@ -355,10 +353,10 @@ void ConsultRecordsDemo::install(ProductServer& server) {
                                    {"order_id", order["id"]},
                                    {"desc_sub", orNull(order["desc_sub"])}}));
     });
-    on("POST", rest + "/quickOrder/saveReply", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/quickOrder/saveReply", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         return d.reply(pf::parseJSON(r.decryptedBody.value_or(r.body)), true);
     });
-    on("GET", "/peers/consult/{name}", [](Impl&, const RecordedRequest& r) {
+    on("GET", "/peers/consult/{name}", RouteEffect::Reads, [](Impl&, const RecordedRequest& r) {
         // Only the two files of the demo's threads.
         std::string name = r.param("name");
         bool known = name == "reply_photo.png" || name == "reply_voice.mp3";
@@ -368,7 +366,7 @@ void ConsultRecordsDemo::install(ProductServer& server) {
         a.cipher = Answer::Cipher::Never;
         return a;
     });
-    on("GET", rest + "/orderEvaluate/getOrderEvaluation", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/orderEvaluate/getOrderEvaluation", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         std::string no = queryItem(r.decryptedQuery, "orderNo");
         if (d.findOrder(no).isNil()) return demoRefused("订单不存在");
         Value data = d.seed["questionnaire"];
@@ -396,19 +394,20 @@ void ConsultRecordsDemo::install(ProductServer& server) {
         }
         return demoOk(data);
     });
-    on("POST", rest + "/orderEvaluate/saveEvaluation/{user}/{no}", [](Impl& d, const RecordedRequest& r) {
-        std::string no = r.param("no");
-        if (d.findOrder(no).isNil()) return demoRefused("订单不存在");
-        if (d.ratings.count(no)) return demoRefused("该订单已评价");
-        Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
-        if (body["content"].stringValue().empty()) return demoRefused("评价内容不能为空");
-        Value ids = Value::array();
-        for (const auto& id : pf::componentsSeparatedByString(body["labelIds"].stringValue(), ","))
-            if (!id.empty()) ids.addObject(Value(static_cast<long>(std::atol(id.c_str()))));
-        d.ratings[no] =
-            Value::dict({{"score", body["result"][0]["score"]}, {"labels", ids}, {"comment", body["content"]}});
-        return demoOk(Value(), "评价成功");
-    });
+    on("POST", rest + "/orderEvaluate/saveEvaluation/{user}/{no}", RouteEffect::Changes,
+       [](Impl& d, const RecordedRequest& r) {
+           std::string no = r.param("no");
+           if (d.findOrder(no).isNil()) return demoRefused("订单不存在");
+           if (d.ratings.count(no)) return demoRefused("该订单已评价");
+           Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
+           if (body["content"].stringValue().empty()) return demoRefused("评价内容不能为空");
+           Value ids = Value::array();
+           for (const auto& id : pf::componentsSeparatedByString(body["labelIds"].stringValue(), ","))
+               if (!id.empty()) ids.addObject(Value(static_cast<long>(std::atol(id.c_str()))));
+           d.ratings[no] =
+               Value::dict({{"score", body["result"][0]["score"]}, {"labels", ids}, {"comment", body["content"]}});
+           return demoOk(Value(), "评价成功");
+       });
 }
 
 std::string consultRecordsDataFile() { return pf::joinPath(demoDataDirectory(), "consult/records.json"); }

@@ -73,20 +73,17 @@ std::int64_t daysSinceWritten(const std::string& writtenOn);
 std::string asShownToday(const std::string& dated, const std::string& writtenOn);
 
 // A route of a demo whose data (with a member `mutex`) the handler gets
-// locked, and what it does against its method (ProductServer::route).
+// locked, and what it does (ProductServer::route).
 template <class Data>
 void routeDemo(ProductServer& server, const std::weak_ptr<Data>& data, const std::string& method,
-               const std::string& path, std::function<Answer(Data&, const RecordedRequest&)> handler,
-               RouteEffect effect = RouteEffect::ByMethod) {
-    server.route(
-        method, path,
-        [data, handler](const RecordedRequest& r) {
-            auto d = data.lock();
-            if (!d) return demoRefused("服务暂不可用");
-            std::lock_guard lock(d->mutex);
-            return handler(*d, r);
-        },
-        effect);
+               const std::string& path, RouteEffect effect,
+               std::function<Answer(Data&, const RecordedRequest&)> handler) {
+    server.route(method, path, effect, [data, handler](const RecordedRequest& r) {
+        auto d = data.lock();
+        if (!d) return demoRefused("服务暂不可用");
+        std::lock_guard lock(d->mutex);
+        return handler(*d, r);
+    });
 }
 
 }  // namespace peers

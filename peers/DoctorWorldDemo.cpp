@@ -236,27 +236,27 @@ Value DoctorWorldDemo::serviceOption(const std::string& doctorId, const std::str
 
 void DoctorWorldDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
-                              RouteEffect effect = RouteEffect::ByMethod) {
-        routeDemo(server, weak, method, path, std::move(handler), effect);
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+        routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest";
 
-    on("GET", rest + "/doctorSearch/doctorList/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
-        Value found = Value::array();
-        for (const auto& doctor : d.world["doctors"].arrayValue())
-            if (d.matches(doctor, r)) found.addObject(d.row(doctor, r));
-        std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
-        std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
-        return demoOk(Value::dict(
-            {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}}));
-    });
+    on("GET", rest + "/doctorSearch/doctorList/{page}/{size}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           Value found = Value::array();
+           for (const auto& doctor : d.world["doctors"].arrayValue())
+               if (d.matches(doctor, r)) found.addObject(d.row(doctor, r));
+           std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
+           std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
+           return demoOk(Value::dict(
+               {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}}));
+       });
     // The search screen's doctors and a disease's recommended doctors: the
     // keyword in name, specialities, hospital or department; twenty to a
     // page when no size is asked; a page past the end is the last page
     // again. `data` is a list of one page record.
-    on("GET", rest + "/doctorSearch/searchDocList", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/doctorSearch/searchDocList", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         std::string word = queryItem(r.decryptedQuery, "q");
         Value found = Value::array();
         for (const auto& doctor : d.world["doctors"].arrayValue()) {
@@ -269,33 +269,34 @@ void DoctorWorldDemo::install(ProductServer& server) {
             {Value::dict({{"totals", static_cast<std::int64_t>(found.count())},
                           {"pageData", pageOf(found, number(r, "pageNo", 1), number(r, "pageSize", 20), true)}})}));
     });
-    on("GET", rest + "/provinceCity/province",
+    on("GET", rest + "/provinceCity/province", RouteEffect::Reads,
        [](Impl& d, const RecordedRequest&) { return demoOk(d.world["provinces"]); });
-    on("GET", rest + "/provinceCity/city/{id}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/provinceCity/city/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value cities = d.world["cities"][r.param("id")];
         return demoOk(cities.isArray() ? cities : Value::array());
     });
-    on("GET", rest + "/dict/department",
+    on("GET", rest + "/dict/department", RouteEffect::Reads,
        [](Impl& d, const RecordedRequest&) { return demoOk(d.world["departments"]); });
-    on("GET", rest + "/dict/departmentSub/{id}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/dict/departmentSub/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value subs = d.world["subDepartments"][r.param("id")];
         return demoOk(subs.isArray() ? subs : Value::array());
     });
 
-    on("GET", rest + "/hospitalSearch/hospitalList/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
-        Value found = Value::array();
-        for (const auto& h : d.world["hospitals"].arrayValue())
-            if (d.hospitalMatches(h, r))
-                found.addObject(Value::dict({{"id", h["id"]},
-                                             {"hosName", h["hosName"]},
-                                             {"gradeName", Impl::gradeName(h["grade"].stringValue())},
-                                             {"doctorNum", d.doctorCount(h["id"].stringValue())}}));
-        std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
-        std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
-        return demoOk(Value::dict(
-            {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}}));
-    });
-    on("GET", rest + "/hospitalSearch/getHospitalInfo/{id}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/hospitalSearch/hospitalList/{page}/{size}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           Value found = Value::array();
+           for (const auto& h : d.world["hospitals"].arrayValue())
+               if (d.hospitalMatches(h, r))
+                   found.addObject(Value::dict({{"id", h["id"]},
+                                                {"hosName", h["hosName"]},
+                                                {"gradeName", Impl::gradeName(h["grade"].stringValue())},
+                                                {"doctorNum", d.doctorCount(h["id"].stringValue())}}));
+           std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
+           std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
+           return demoOk(Value::dict(
+               {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}}));
+       });
+    on("GET", rest + "/hospitalSearch/getHospitalInfo/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         const Value* h = d.hospital(r.param("id"));
         if (!h) return demoRefused("医院不存在");
         Value data = Value::dict({{"gradeName", Impl::gradeName((*h)["grade"].stringValue())}});
@@ -303,12 +304,13 @@ void DoctorWorldDemo::install(ProductServer& server) {
             data.setObject((*h)[key], key);
         return demoOk(data);
     });
-    on("GET", rest + "/hospitalSearch/getHosDepartment/{id}", [](Impl& d, const RecordedRequest& r) {
-        if (!d.hospital(r.param("id"))) return demoRefused("医院不存在");
-        return demoOk(d.departmentsOf(r.param("id")));
-    });
+    on("GET", rest + "/hospitalSearch/getHosDepartment/{id}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           if (!d.hospital(r.param("id"))) return demoRefused("医院不存在");
+           return demoOk(d.departmentsOf(r.param("id")));
+       });
 
-    on("GET", rest + "/doctorSearch/doctorDetail/{id}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/doctorSearch/doctorDetail/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         const Value* doctor = d.doctor(r.param("id"));
         if (!doctor) return demoRefused("医生不存在");
         Value detail = d.world["details"][r.param("id")];
@@ -320,17 +322,17 @@ void DoctorWorldDemo::install(ProductServer& server) {
         for (const char* key : {"tuwen", "yizhen", "phonezx", "videozx", "yuyue"}) data.setObject(detail[key], key);
         return demoOk(data);
     });
-    on("GET", rest + "/doctorService/getAppTimeList/{id}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/doctorService/getAppTimeList/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value times = d.world["details"][r.param("id")]["yuyue"];
         return demoOk(times.isArray() ? times : Value::array());
     });
-    on("GET", rest + "/orderEvaluate/evaluation/{id}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/orderEvaluate/evaluation/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         const Value& all = d.ratingsOf(r.param("id"));
         return demoOk(
             Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
                          {"pageData", pageOf(all, number(r, "pageNo", 1), number(r, "pageSize", 10), false)}}));
     });
-    on("POST", rest + "/adv/evaluteOrder/{user}/{id}", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/adv/evaluteOrder/{user}/{id}", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         std::string text = queryItem(r.decryptedQuery, "result");
         if (!d.doctor(r.param("id"))) return demoRefused("医生不存在");
         if (text.empty()) return demoRefused("评价内容不能为空");
@@ -340,18 +342,19 @@ void DoctorWorldDemo::install(ProductServer& server) {
         d.ratingsOf(r.param("id")).mutableArray().insert(d.ratingsOf(r.param("id")).mutableArray().begin(), rating);
         return demoOk(Value::dict(), "评价成功");
     });
-    on("GET", rest + "/article/articleList/{id}/{acId}/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
-        Value all = d.world["details"][r.param("id")]["articles"];
-        if (!all.isArray()) all = Value::array();
-        std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
-        std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
-        return demoOk(Value::dict({{"articleList", Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
-                                                                {"pageData", pageOf(all, page, size, true)}})}}));
-    });
+    on("GET", rest + "/article/articleList/{id}/{acId}/{page}/{size}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           Value all = d.world["details"][r.param("id")]["articles"];
+           if (!all.isArray()) all = Value::array();
+           std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
+           std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
+           return demoOk(Value::dict({{"articleList", Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
+                                                                   {"pageData", pageOf(all, page, size, true)}})}}));
+       });
     // One article of a doctor, under both key sets its screens read: the
     // doctor's own (title, content, add_date, the author's name) and the
     // health article's (article_title, article_content, create_time).
-    on("GET", rest + "/article/articleDetail/{doctor}/{id}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/article/articleDetail/{doctor}/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         for (const auto& a : d.world["details"][r.param("doctor")]["articles"].arrayValue()) {
             if (a["id"] != std::string_view(r.param("id"))) continue;
             std::string author;
@@ -367,43 +370,40 @@ void DoctorWorldDemo::install(ProductServer& server) {
         }
         return demoRefused("文章不存在");
     });
-    on("GET", rest + "/order/findOrderByDoctorId", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/order/findOrderByDoctorId", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value all = d.world["details"][queryItem(r.decryptedQuery, "doctorId")]["consultations"];
         if (!all.isArray()) all = Value::array();
         return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
                                    {"pageData", pageOf(all, number(r, "pageNo", 1), number(r, "pageSize", 3), true)}}));
     });
 
-    on(
-        "GET", rest + "/attention/addDocAttention/{user}/U/{id}/{kind}",
-        [](Impl& d, const RecordedRequest& r) {
-            if (!d.doctor(r.param("id"))) return demoRefused("医生不存在");
-            d.follows[r.param("user")].insert(r.param("id"));
-            return demoOk(Value(), "关注成功");
-        },
-        RouteEffect::Changes);
-    on(
-        "GET", rest + "/attention/cancelAttention/{user}/{id}/{kind}",
-        [](Impl& d, const RecordedRequest& r) {
-            d.follows[r.param("user")].erase(r.param("id"));
-            return demoOk(Value(), "取消关注成功");
-        },
-        RouteEffect::Changes);
-    on("GET", rest + "/attention/getAttDocList/{user}/{kind}/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
-        Value rows = Value::array();
-        for (const auto& id : d.follows[r.param("user")])
-            if (const Value* doctor = d.doctor(id)) {
-                Value row = d.row(*doctor, r);
-                row.setObject(Value::array(), "services");
-                rows.addObject(row);
-            }
-        std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
-        std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
-        return demoOk(Value::dict(
-            {{"totals", static_cast<std::int64_t>(rows.count())}, {"pageData", pageOf(rows, page, size, false)}}));
-    });
+    on("GET", rest + "/attention/addDocAttention/{user}/U/{id}/{kind}", RouteEffect::Changes,
+       [](Impl& d, const RecordedRequest& r) {
+           if (!d.doctor(r.param("id"))) return demoRefused("医生不存在");
+           d.follows[r.param("user")].insert(r.param("id"));
+           return demoOk(Value(), "关注成功");
+       });
+    on("GET", rest + "/attention/cancelAttention/{user}/{id}/{kind}", RouteEffect::Changes,
+       [](Impl& d, const RecordedRequest& r) {
+           d.follows[r.param("user")].erase(r.param("id"));
+           return demoOk(Value(), "取消关注成功");
+       });
+    on("GET", rest + "/attention/getAttDocList/{user}/{kind}/{page}/{size}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           Value rows = Value::array();
+           for (const auto& id : d.follows[r.param("user")])
+               if (const Value* doctor = d.doctor(id)) {
+                   Value row = d.row(*doctor, r);
+                   row.setObject(Value::array(), "services");
+                   rows.addObject(row);
+               }
+           std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
+           std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
+           return demoOk(Value::dict(
+               {{"totals", static_cast<std::int64_t>(rows.count())}, {"pageData", pageOf(rows, page, size, false)}}));
+       });
 
-    on("GET", "/peers/photos/{name}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", "/peers/photos/{name}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         std::string name = r.param("name");
         auto bytes = isPhotoName(name) ? pf::readFile(pf::joinPath(d.photoFolder, name)) : std::nullopt;
         Answer a = bytes ? Answer::text(*bytes) : Answer::text("not found", 404);

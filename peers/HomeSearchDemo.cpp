@@ -62,14 +62,13 @@ bool HomeSearchDemo::load(const std::string& jsonFile, std::string* error) {
 
 void HomeSearchDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
-                              RouteEffect effect = RouteEffect::ByMethod) {
-        routeDemo(server, weak, method, path, std::move(handler), effect);
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+        routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest";
 
-    on("GET", rest + "/advertise/getAdvertise/{code}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/advertise/getAdvertise/{code}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         // Picture and page names become addresses on this server.
         std::string home = "http://" + r.header("Host") + "/peers/home/";
         Value out = Value::array();
@@ -80,23 +79,24 @@ void HomeSearchDemo::install(ProductServer& server) {
         }
         return demoOk(out);
     });
-    on("GET", rest + "/doctorSearch/getHotKeyWord",
+    on("GET", rest + "/doctorSearch/getHotKeyWord", RouteEffect::Reads,
        [](Impl& d, const RecordedRequest&) { return demoOk(d.catalogue["hotKeywords"]); });
-    on("GET", rest + "/medicineSearch/medicineList/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
-        std::string word = queryItem(r.decryptedQuery, "keyWord");
-        Value found = Value::array();
-        for (const auto& m : d.catalogue["medicines"].arrayValue())
-            if (mentions(m, word, {"goodsName", "keywords"})) {
-                Value row = m;
-                row.removeObjectForKey("keywords");
-                found.addObject(row);
-            }
-        return demoOk(Value::dict(
-            {{"totals", static_cast<std::int64_t>(found.count())},
-             {"pageData", searchPage(found, positive(r.param("page"), 1), positive(r.param("size"), 10))}}));
-    });
+    on("GET", rest + "/medicineSearch/medicineList/{page}/{size}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           std::string word = queryItem(r.decryptedQuery, "keyWord");
+           Value found = Value::array();
+           for (const auto& m : d.catalogue["medicines"].arrayValue())
+               if (mentions(m, word, {"goodsName", "keywords"})) {
+                   Value row = m;
+                   row.removeObjectForKey("keywords");
+                   found.addObject(row);
+               }
+           return demoOk(Value::dict(
+               {{"totals", static_cast<std::int64_t>(found.count())},
+                {"pageData", searchPage(found, positive(r.param("page"), 1), positive(r.param("size"), 10))}}));
+       });
     // The disease list answers at the top level, not under "data".
-    on("GET", rest + "/science/diseaseList", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/science/diseaseList", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         std::string word = queryItem(r.decryptedQuery, "keyWord");
         Value found = Value::array();
         for (const auto& s : d.catalogue["diseases"].arrayValue())
@@ -108,7 +108,7 @@ void HomeSearchDemo::install(ProductServer& server) {
             {{"success", "true"}, {"totals", static_cast<std::int64_t>(found.count())}, {"pageData", page}}));
     });
     // The pictures, and the page of the lecture the first banner opens.
-    on("GET", "/peers/home/{name}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", "/peers/home/{name}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         if (r.param("name") != "lecture.html") return demoPicture(d.folder, r.param("name"));
         auto page = pf::readFile(pf::joinPath(d.folder, "lecture.html"));
         Answer a = page ? Answer::text(*page) : Answer::text("not found", 404);

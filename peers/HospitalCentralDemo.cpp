@@ -64,28 +64,30 @@ void installCardRegistration(ProductServer& product, const std::shared_ptr<Regis
         return a;
     };
     const std::string base = "/vudadedUza/rest/zorvApi/user/";
-    product.route("POST", base + "phoneHosRegister/{telephone}/{password}", [kept, plain](const RecordedRequest& r) {
-        Value cards = pf::parseJSON(r.body);
-        bool ok = cards.isArray() && cards.count() > 0 && !r.param("password").empty();
-        for (const Value& c : cards.arrayValue()) ok = ok && c["hospitalCode"].isString();
-        if (ok) {
-            // One patient at one hospital is one card, however often it came.
-            Value once = Value::array();
-            for (const Value& sent : cards.arrayValue()) {
-                // A card keeps the card record's members only.
-                Value c = Value::dict();
-                for (const char* key : {"hospitalCode", "hospitalName", "hospitalId", "patientCard", "idNo",
-                                        "patientId", "phoneNo", "patientName", "insuFlag", "internet"})
-                    if (sent.containsKey(key)) c.setObject(sent[key], key);
-                bool seen = false;
-                for (const Value& o : once.arrayValue())
-                    seen = seen || (o["hospitalCode"] == c["hospitalCode"] && o["patientId"] == c["patientId"]);
-                if (!seen) once.addObject(c);
+    product.route(
+        "POST", base + "phoneHosRegister/{telephone}/{password}", RouteEffect::Changes,
+        [kept, plain](const RecordedRequest& r) {
+            Value cards = pf::parseJSON(r.body);
+            bool ok = cards.isArray() && cards.count() > 0 && !r.param("password").empty();
+            for (const Value& c : cards.arrayValue()) ok = ok && c["hospitalCode"].isString();
+            if (ok) {
+                // One patient at one hospital is one card, however often it came.
+                Value once = Value::array();
+                for (const Value& sent : cards.arrayValue()) {
+                    // A card keeps the card record's members only.
+                    Value c = Value::dict();
+                    for (const char* key : {"hospitalCode", "hospitalName", "hospitalId", "patientCard", "idNo",
+                                            "patientId", "phoneNo", "patientName", "insuFlag", "internet"})
+                        if (sent.containsKey(key)) c.setObject(sent[key], key);
+                    bool seen = false;
+                    for (const Value& o : once.arrayValue())
+                        seen = seen || (o["hospitalCode"] == c["hospitalCode"] && o["patientId"] == c["patientId"]);
+                    if (!seen) once.addObject(c);
+                }
+                kept->keep(r.param("telephone"), once);
             }
-            kept->keep(r.param("telephone"), once);
-        }
-        return plain(Value::dict({{"success", ok ? "true" : "false"}, {"msg", ok ? "" : "就诊卡信息不完整"}}));
-    });
+            return plain(Value::dict({{"success", ok ? "true" : "false"}, {"msg", ok ? "" : "就诊卡信息不完整"}}));
+        });
 }
 
 }  // namespace peers

@@ -113,6 +113,7 @@ struct HospitalDemo::Data {
         return "心内科";
     }
 
+    static const std::vector<HospitalCode>& codes();
     std::string answer(Hospital& h, const std::string& code, const Value& f);
     // The older flow's reading of a doctor: its clinic note and remark.
     std::string olderDoctorChildren(const Value& doctor) const;
@@ -163,8 +164,29 @@ std::string HospitalDemo::Data::registerNow(Hospital& h, const Value& f) {
                             {"patientId", "registerId", "registerState", "stateCode", "registerDate", "sessionName"}));
 }
 
+// The codes of the cards and of registration, each with what it does; a
+// code is answered only once it is listed here. A card bound or unbound, a
+// registration, a withdrawal, an appointment, a cancellation, a number
+// taken, a favourite doctor and a number locked change something.
+const std::vector<HospitalCode>& HospitalDemo::Data::codes() {
+    static const std::vector<HospitalCode> kCodes{
+        {"20108", CodeEffect::Reads},   {"20102", CodeEffect::Changes}, {"20113", CodeEffect::Reads},
+        {"20112", CodeEffect::Changes}, {"20201", CodeEffect::Reads},   {"20202", CodeEffect::Reads},
+        {"20203", CodeEffect::Reads},   {"20204", CodeEffect::Reads},   {"20205", CodeEffect::Changes},
+        {"20206", CodeEffect::Reads},   {"20207", CodeEffect::Changes}, {"20208", CodeEffect::Changes},
+        {"20209", CodeEffect::Reads},   {"20210", CodeEffect::Changes}, {"20211", CodeEffect::Changes},
+        {"20212", CodeEffect::Changes}, {"20224", CodeEffect::Reads},   {"20226", CodeEffect::Changes},
+        {"20709", CodeEffect::Reads}};
+    return kCodes;
+}
+
 std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, const Value& f) {
     if (f.containsKey("hospitalId") && f["hospitalId"] != h.record["id"]) return response(-1, "医院编号不符");
+    if (!answers(codes(), code)) {
+        if (auto fees = h.payments.answer(code, f)) return *fees;
+        if (auto records = h.records.answer(code, f)) return *records;
+        return response(-1, "不支持的请求 " + code);
+    }
     const Value person = world["person"];
     std::string identity = f["phoneNo"].stringValue() + "|" + f["idNo"].stringValue();
     std::string list;
@@ -318,8 +340,6 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
     if (code == "20211") return takeNumber(h, f);
     if (code == "20204") return weekSchedule(f);
     if (code == "20212") return addFavourite(h, f);
-    if (auto fees = h.payments.answer(code, f)) return *fees;
-    if (auto records = h.records.answer(code, f)) return *records;
     return response(-1, "不支持的请求 " + code);
 }
 
@@ -429,7 +449,7 @@ void HospitalDemo::install(ProductServer& product, HospitalServer& hospital) {
         }
     }
     std::weak_ptr<Data> weak = data_;
-    product.route("GET", "/zorvApi/common/findQVkHospital", [weak](const RecordedRequest&) {
+    product.route("GET", "/zorvApi/common/findQVkHospital", RouteEffect::Reads, [weak](const RecordedRequest&) {
         Value items = Value::array();
         if (auto d = weak.lock()) {
             std::lock_guard lock(d->mutex);
@@ -445,13 +465,10 @@ void HospitalDemo::install(ProductServer& product, HospitalServer& hospital) {
         return a;
     });
     installCardRegistration(product, data_->cards);
-    // What changes at the demo hospitals: a card bound or unbound, a
-    // registration, a withdrawal, an appointment, a cancellation, a number
-    // taken, a favourite doctor, a number locked (answer, below); the
-    // card-account charge and a rating.
-    hospital.declareChanging({"20102", "20112", "20205", "20207", "20208", "20210", "20211", "20212", "20226"});
-    hospital.declareChanging(HospitalPayments::changingCodes());
-    hospital.declareChanging(HospitalRecordsDemo::changingCodes());
+    // What each code does, as the tables of its handlers state it.
+    hospital.declareCodes(Data::codes());
+    hospital.declareCodes(HospitalPayments::codes());
+    hospital.declareCodes(HospitalRecordsDemo::codes());
     hospital.setHandler([this](const HospitalServer::Request& r) -> std::optional<std::string> {
         Value a = answer(r.path, r.requestCode.value_or(""), r.requestFields);
         if (a.isString()) return a.str();

@@ -102,7 +102,16 @@ std::string HospitalPayments::visitRecord(const Value& v) const {
                                              {"needAmt", Value(yuan(visitFen(v)))}}));
 }
 
+const std::vector<HospitalCode>& HospitalPayments::codes() {
+    static const std::vector<HospitalCode> kCodes{{"20601", CodeEffect::Reads}, {"20602", CodeEffect::Reads},
+                                                  {"20603", CodeEffect::Reads}, {"20604", CodeEffect::Changes},
+                                                  {"20605", CodeEffect::Reads}, {"20706", CodeEffect::Reads},
+                                                  {"20711", CodeEffect::Reads}, {"20712", CodeEffect::Reads}};
+    return kCodes;
+}
+
 std::optional<std::string> HospitalPayments::answer(const std::string& code, const Value& f) {
+    if (!answers(codes(), code)) return std::nullopt;
     const Value patientId = f["patientId"];
     if (code == "20601") {
         std::string flag = f["payFlag"].isString() ? f["payFlag"].str() : "B";
@@ -125,9 +134,6 @@ std::optional<std::string> HospitalPayments::answer(const std::string& code, con
         }
         return response(0, "成功", list);
     }
-    bool known =
-        code == "20602" || code == "20603" || code == "20604" || code == "20706" || code == "20711" || code == "20712";
-    if (!known) return std::nullopt;
     Value* v = visit(f["admId"], patientId);
     if (!v) return response(-1, "没有该就诊记录");
     const bool paid = (*v)["payFlag"] == "P";

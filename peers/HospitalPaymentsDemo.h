@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "peers/HospitalServer.h"
 #include "platform/foundation/Value.h"
 
 namespace peers {
@@ -24,11 +25,12 @@ public:
     // From the "payments" section of the hospital demo data.
     explicit HospitalPayments(const pf::Value& payments);
 
-    // The answer document of a fee code (20601 to 20605, 20706, 20711,
-    // 20712), or nullopt for another code.
+    // The answer document of a fee code (those of codes()), or nullopt for
+    // another code.
     std::optional<std::string> answer(const std::string& code, const pf::Value& fields);
-    // The codes among them that change something: the card account's charge.
-    static std::vector<std::string> changingCodes() { return {"20604"}; }
+    // The fee codes answered, each with what it does (the card account's
+    // charge changes it); a code is answered only once it is listed here.
+    static const std::vector<HospitalCode>& codes();
     // A paid Alipay trade: its visit becomes paid (Paid). A trade of a visit
     // that another trade paid meanwhile settles nothing (PaidAlready: the
     // payment is to go back); an unknown trade or an amount (in fen) other

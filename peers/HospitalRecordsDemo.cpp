@@ -40,10 +40,17 @@ bool within(const Value& f, const std::string& day) {
 
 }  // namespace
 
+const std::vector<HospitalCode>& HospitalRecordsDemo::codes() {
+    static const std::vector<HospitalCode> kCodes{{"20301", CodeEffect::Reads}, {"20302", CodeEffect::Reads},
+                                                  {"20401", CodeEffect::Reads}, {"20402", CodeEffect::Reads},
+                                                  {"20501", CodeEffect::Reads}, {"20502", CodeEffect::Reads},
+                                                  {"20701", CodeEffect::Reads}, {"20801", CodeEffect::Reads},
+                                                  {"20901", CodeEffect::Reads}, {"20902", CodeEffect::Changes}};
+    return kCodes;
+}
+
 std::optional<std::string> HospitalRecordsDemo::answer(const std::string& code, const Value& f) {
-    static const std::set<std::string> kCodes{"20301", "20302", "20401", "20402", "20501",
-                                              "20502", "20701", "20801", "20901", "20902"};
-    if (!kCodes.count(code)) return std::nullopt;
+    if (!answers(codes(), code)) return std::nullopt;
     const std::string patientId = f["patientId"].stringValue();
     Value mine = patients_[patientId];
     std::string list;

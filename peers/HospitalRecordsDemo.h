@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "peers/HospitalServer.h"
 #include "platform/foundation/Value.h"
 
 namespace peers {
@@ -22,8 +23,9 @@ public:
     // The answer document to a request of the records, or nullopt for a
     // code that is not one of them.
     std::optional<std::string> answer(const std::string& code, const pf::Value& fields);
-    // The codes among them that change something: a rating given (20902).
-    static std::vector<std::string> changingCodes() { return {"20902"}; }
+    // The codes of the records, each with what it does (a rating given
+    // changes it); a code is answered only once it is listed here.
+    static const std::vector<HospitalCode>& codes();
 
 private:
     pf::Value patients_;

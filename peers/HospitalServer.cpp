@@ -328,11 +328,18 @@ void HospitalServer::setHandler(Handler handler) {
     impl_->handler = std::move(handler);
 }
 
-void HospitalServer::declareChanging(const std::vector<std::string>& codes) {
+bool answers(const std::vector<HospitalCode>& codes, std::string_view code) {
+    return std::any_of(codes.begin(), codes.end(), [code](const HospitalCode& c) { return c.code == code; });
+}
+
+void HospitalServer::declareCodes(const std::vector<HospitalCode>& codes) {
     std::lock_guard lock(impl_->mutex);
-    for (const auto& c : codes)
-        if (std::find(impl_->changingCodes.begin(), impl_->changingCodes.end(), c) == impl_->changingCodes.end())
-            impl_->changingCodes.push_back(c);
+    for (const auto& c : codes) {
+        const std::string code(c.code);
+        if (c.effect == CodeEffect::Changes &&
+            std::find(impl_->changingCodes.begin(), impl_->changingCodes.end(), code) == impl_->changingCodes.end())
+            impl_->changingCodes.push_back(code);
+    }
 }
 
 std::vector<std::string> HospitalServer::changingCodes() const {

@@ -22,6 +22,16 @@
 
 namespace peers {
 
+// What a request code does at a hospital, stated by whatever answers it.
+enum class CodeEffect { Reads, Changes };
+// A request code that a hospital system answers, with what it does.
+struct HospitalCode {
+    std::string_view code;
+    CodeEffect effect;
+};
+// Whether the code is one of those.
+bool answers(const std::vector<HospitalCode>& codes, std::string_view code);
+
 class HospitalServer {
 public:
     enum class Mode {
@@ -74,10 +84,11 @@ public:
     // server's threads.
     using Handler = std::function<std::optional<std::string>(const Request& request)>;
     void setHandler(Handler handler);
-    // The request codes that change something here, as the one that answers
-    // them declares them (the demo hospitals' bookings, cancellations,
-    // charges...); each call adds to them.
-    void declareChanging(const std::vector<std::string>& codes);
+    // The request codes answered here, each with what it does, as the one
+    // that answers them states them (the demo hospitals' tables beside their
+    // handlers); each call adds to them.
+    void declareCodes(const std::vector<HospitalCode>& codes);
+    // Those that change something (bookings, cancellations, charges...).
     std::vector<std::string> changingCodes() const;
     // A payment notice POSTed to "<prefix>notify_url.jsp": the path and the
     // form's fields; answers the page's text ("success").

@@ -64,12 +64,14 @@ bool KnowledgeDemo::load(const std::string& jsonFile, std::string* error) {
 
 void KnowledgeDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& path, std::function<Answer(Impl&, const RecordedRequest&)> handler) {
-        routeDemo(server, weak, "GET", path, std::move(handler));
+    // The GETs of the knowledge pages.
+    auto on = [&server, weak](const std::string& path, RouteEffect effect,
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+        routeDemo(server, weak, "GET", path, effect, std::move(handler));
     };
     const std::string science = "/vudadedUza/rest/science";
 
-    on(science + "/findSymptomTerm/{bid}", [](Impl& d, const RecordedRequest& r) {
+    on(science + "/findSymptomTerm/{bid}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         std::string sex = queryItem(r.decryptedQuery, "sexType");
         Value terms = Value::array();
         for (const auto& term : d.science["symptoms"][r.param("bid")].arrayValue())
@@ -77,30 +79,32 @@ void KnowledgeDemo::install(ProductServer& server) {
                 terms.addObject(Value::dict({{"id", term["id"]}, {"name", term["name"]}}));
         return Answer::json(terms);
     });
-    on(science + "/symptom/{sid}", [](Impl& d, const RecordedRequest& r) {
+    on(science + "/symptom/{sid}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value symptom = d.science["symptom"][r.param("sid")];
         return Answer::json(symptom.isDict() ? symptom : Value::dict());
     });
-    on(science + "/diseasedetail/{id}", [](Impl& d, const RecordedRequest& r) {
+    on(science + "/diseasedetail/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value disease = d.science["diseases"][r.param("id")];
         return Answer::json(disease.isDict() ? disease : Value::dict());
     });
 
     const std::string health = "/vudadedUza/rest/health";
-    on(health + "/diseaseCategory", [](Impl& d, const RecordedRequest&) { return demoOk(d.health["categories"]); });
-    on(health + "/findDiseaseList/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
+    on(health + "/diseaseCategory", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest&) { return demoOk(d.health["categories"]); });
+    on(health + "/findDiseaseList/{page}/{size}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value list = d.health["diseases"][queryItem(r.decryptedQuery, "caId")];
         if (!list.isArray()) list = Value::array();
         return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(list.count())}, {"pageData", list}}));
     });
-    on(health + "/diseaseDetail/{id}", [](Impl& d, const RecordedRequest& r) {
+    on(health + "/diseaseDetail/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         Value detail = d.health["details"][r.param("id")];
         return demoOk(detail.isDict() ? detail : Value::dict({{"diseaseContent", Value::array()}}));
     });
-    on(health + "/healthInfoType", [](Impl& d, const RecordedRequest&) { return demoOk(d.health["types"]); });
+    on(health + "/healthInfoType", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest&) { return demoOk(d.health["types"]); });
     // Articles of a type as filed (no type: the hot ones), or, for the home
     // tab's search, those whose title holds the key word.
-    on(health + "/healthInfo/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
+    on(health + "/healthInfo/{page}/{size}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         std::string type = queryItem(r.decryptedQuery, "typeId"), word = queryItem(r.decryptedQuery, "keyWord");
         const bool search = r.decryptedQuery.find("keyWord=") != std::string::npos;
         Value found = Value::array();
@@ -118,17 +122,17 @@ void KnowledgeDemo::install(ProductServer& server) {
         return demoOk(Value::dict(
             {{"totals", static_cast<std::int64_t>(found.count())}, {"pageSize", size}, {"pageData", rows}}));
     });
-    on(health + "/healthArticle/{id}", [](Impl& d, const RecordedRequest& r) {
+    on(health + "/healthArticle/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         for (const auto& a : d.health["articles"].arrayValue())
             if (a["id"] == std::string_view(r.param("id"))) return demoOk(withPictureAddress(a, r));
         return demoRefused("没有该文章");
     });
 
-    on("/peers/knowledge/{name}",
+    on("/peers/knowledge/{name}", RouteEffect::Reads,
        [](Impl& d, const RecordedRequest& r) { return demoPicture(d.folder, r.param("name")); });
 
     const std::string evalute = "/vudadedUza/rest/evalute";
-    on(evalute + "/disease/{page}/{size}", [](Impl& d, const RecordedRequest&) {
+    on(evalute + "/disease/{page}/{size}", RouteEffect::Reads, [](Impl& d, const RecordedRequest&) {
         Value list = Value::array();
         for (const auto& a : d.science["assessments"].arrayValue())
             list.addObject(Value::dict({{"id", a["id"]},
@@ -137,25 +141,27 @@ void KnowledgeDemo::install(ProductServer& server) {
                                         {"upload_attachment_url", a["upload_attachment_url"]}}));
         return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(list.count())}, {"pageData", list}}));
     });
-    on(evalute + "/riskitem/{id}", [](Impl& d, const RecordedRequest& r) {
+    on(evalute + "/riskitem/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         const Value* found = d.assessment(r.param("id"));
         return demoOk(found ? (*found)["items"] : Value::array());
     });
-    routeDemo<Impl>(server, weak, "POST", evalute + "/riskperson", [](Impl& d, const RecordedRequest& r) {
-        Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
-        const Value* found = d.assessment(body["diseaseId"].stringValue());
-        if (!found) return demoRefused("没有该评估");
-        // The points of the chosen options, and the advice of their band.
-        std::int64_t score = 0;
-        for (const auto& id : pf::componentsSeparatedByString(body["itemDetailIds"].stringValue(), ","))
-            for (const auto& item : (*found)["items"].arrayValue())
-                for (const auto& option : item["lstItemDetail"].arrayValue())
-                    if (option["id"] == std::string_view(id)) score += option["detailScore"].integerValue();
-        std::string advice;
-        for (const auto& band : (*found)["advice"].arrayValue())
-            if (score >= band["from"].integerValue()) advice = band["text"].stringValue();
-        return demoOk(Value::dict({{"score", score}, {"riskLevelSuggestion", advice}}));
-    });
+    routeDemo<Impl>(server, weak, "POST", evalute + "/riskperson", RouteEffect::Changes,
+                    [](Impl& d, const RecordedRequest& r) {
+                        Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
+                        const Value* found = d.assessment(body["diseaseId"].stringValue());
+                        if (!found) return demoRefused("没有该评估");
+                        // The points of the chosen options, and the advice of their band.
+                        std::int64_t score = 0;
+                        for (const auto& id : pf::componentsSeparatedByString(body["itemDetailIds"].stringValue(), ","))
+                            for (const auto& item : (*found)["items"].arrayValue())
+                                for (const auto& option : item["lstItemDetail"].arrayValue())
+                                    if (option["id"] == std::string_view(id))
+                                        score += option["detailScore"].integerValue();
+                        std::string advice;
+                        for (const auto& band : (*found)["advice"].arrayValue())
+                            if (score >= band["from"].integerValue()) advice = band["text"].stringValue();
+                        return demoOk(Value::dict({{"score", score}, {"riskLevelSuggestion", advice}}));
+                    });
 }
 
 std::string knowledgeDemoDataFile() { return pf::joinPath(demoDataDirectory(), "knowledge/science.json"); }

@@ -31,7 +31,7 @@ struct Route {
     std::string method, pattern;
     std::vector<std::string> segments;
     ProductServer::Handler handler;
-    bool changes;
+    RouteEffect effect;
 };
 
 struct FaultRule {
@@ -204,7 +204,7 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
             for (const auto& pattern : changingGets)
                 if (matches(pattern, r.decryptedPath, nullptr, false, true)) r.unmarkedChange = true;
             for (const auto& route : routes)
-                if (route.method == "GET" && route.changes &&
+                if (route.method == "GET" && route.effect == RouteEffect::Changes &&
                     matches(route.segments, r.decryptedPath, nullptr, false, true))
                     r.unmarkedChange = true;
         }
@@ -307,12 +307,11 @@ int ProductServer::port() const { return impl_->port; }
 
 std::string ProductServer::baseURL() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
 
-void ProductServer::route(const std::string& method, const std::string& pattern, Handler handler, RouteEffect effect) {
-    const bool changes = effect == RouteEffect::ByMethod ? method != "GET" : effect == RouteEffect::Changes;
+void ProductServer::route(const std::string& method, const std::string& pattern, RouteEffect effect, Handler handler) {
     std::lock_guard lock(impl_->mutex);
     auto& routes = impl_->routes;
     std::erase_if(routes, [&](const Route& r) { return r.method == method && r.pattern == pattern; });
-    routes.push_back({method, pattern, splitPath(pattern), std::move(handler), changes});
+    routes.push_back({method, pattern, splitPath(pattern), std::move(handler), effect});
 }
 
 void ProductServer::declareChanging(const std::vector<std::string>& getPatterns, std::string markField) {
@@ -322,9 +321,8 @@ void ProductServer::declareChanging(const std::vector<std::string>& getPatterns,
     impl_->changeMarkField = std::move(markField);
 }
 
-void ProductServer::route(const std::string& method, const std::string& pattern, Answer answer, RouteEffect effect) {
-    route(
-        method, pattern, [answer](const RecordedRequest&) { return answer; }, effect);
+void ProductServer::route(const std::string& method, const std::string& pattern, RouteEffect effect, Answer answer) {
+    route(method, pattern, effect, [answer](const RecordedRequest&) { return answer; });
 }
 
 void ProductServer::fail(const std::string& method, const std::string& pattern, Fault fault) {
@@ -353,11 +351,10 @@ std::vector<std::string> ProductServer::routeList() const {
     return out;
 }
 
-std::vector<DeclaredRoute> ProductServer::routesAgainstTheirMethod() const {
+std::vector<DeclaredRoute> ProductServer::declaredRoutes() const {
     std::lock_guard lock(impl_->mutex);
     std::vector<DeclaredRoute> out;
-    for (const auto& r : impl_->routes)
-        if (r.changes != (r.method != "GET")) out.push_back({r.method, r.pattern, r.changes});
+    for (const auto& r : impl_->routes) out.push_back({r.method, r.pattern, r.effect});
     return out;
 }
 
@@ -390,13 +387,19 @@ bool ProductServer::loadRoutes(const std::string& jsonFile, std::string* error) 
     if (!doc["routes"].isArray()) return fail(why.empty() ? "no \"routes\" array" : why);
     for (const auto& r : doc["routes"].arrayValue()) {
         std::string method = r["method"].str(), path = r["path"].str();
-        if (method.empty() || path.empty() || r["answer"].isNil()) return fail("a route needs method, path and answer");
+        static const std::map<std::string, RouteEffect> kEffects{
+            {"reads", RouteEffect::Reads},
+            {"changes", RouteEffect::Changes},
+            {"changesFromOutside", RouteEffect::ChangesFromOutside}};
+        auto effect = kEffects.find(r["effect"].stringValue());
+        if (method.empty() || path.empty() || r["answer"].isNil() || effect == kEffects.end())
+            return fail("a route needs method, path, effect and answer");
         Answer a = r["answer"].isString() ? Answer::text(r["answer"].str()) : Answer::json(r["answer"]);
         if (r["status"].isNumber()) a.status = r["status"].intValue();
         if (r["contentType"].isString()) a.contentType = r["contentType"].str();
         if (r["cipher"] == "always") a.cipher = Answer::Cipher::Always;
         if (r["cipher"] == "never") a.cipher = Answer::Cipher::Never;
-        route(method, path, a);
+        route(method, path, effect->second, a);
     }
     return true;
 }

@@ -98,13 +98,17 @@ struct Fault {
     static Fault garbage(std::string bytes = std::string("\xff\xfe\x00\x9c{\"su", 8));
 };
 
-// What a route does, against its method: by its method (a GET reads, any
-// other method changes something), or said otherwise.
-enum class RouteEffect { ByMethod, Changes, Reads };
+// What a route does, stated by every route where it is registered, whatever
+// its method: it only reads; it changes something and the application asks
+// it through its request layer (its road, core/RequestRoad.h); or it changes
+// something and another program asks it, never the application's request
+// layer (a wallet server's payment notice, the form of a page the web view
+// shows), so it lies off the road.
+enum class RouteEffect { Reads, Changes, ChangesFromOutside };
 
 struct DeclaredRoute {
     std::string method, pattern;
-    bool changes;
+    RouteEffect effect;
 };
 
 // The header field (value "1") by which the application marks a change.
@@ -134,18 +138,16 @@ public:
     // ("/vudadedUza/rest/user/login/{phone}/{password}"); a path that no
     // route takes as it stands may leave a "{name}" empty ("a//b", "a/"). A
     // later route for the same method and pattern replaces the earlier one.
-    // A route that changes something though it is a GET (a deletion, a
-    // follow), or that only reads though it is a POST, says so here, where
-    // it is registered: a changing GET that comes without the change mark
-    // (kChangeMarkField) is refused with 400 and the refusal
-    // "变更请求未经变更通道发送", and no route acts on it: a change sent
-    // another way than the application's one road fails where it is tried.
-    void route(const std::string& method, const std::string& pattern, Handler handler,
-               RouteEffect effect = RouteEffect::ByMethod);
-    void route(const std::string& method, const std::string& pattern, Answer answer,
-               RouteEffect effect = RouteEffect::ByMethod);
-    // The routes declared against their method, in the order registered.
-    std::vector<DeclaredRoute> routesAgainstTheirMethod() const;
+    // Every route states what it does (RouteEffect), a GET that changes
+    // something (a deletion, a follow) and a POST that only reads alike: a
+    // changing GET that comes without the change mark (kChangeMarkField) is
+    // refused with 400 and the refusal "变更请求未经变更通道发送", and no
+    // route acts on it: a change sent another way than the application's
+    // one road fails where it is tried.
+    void route(const std::string& method, const std::string& pattern, RouteEffect effect, Handler handler);
+    void route(const std::string& method, const std::string& pattern, RouteEffect effect, Answer answer);
+    // Every route with what it states it does, in the order registered.
+    std::vector<DeclaredRoute> declaredRoutes() const;
     // More GET patterns refused so without the mark, for a test's routes
     // that stand for the application's, and the mark's field.
     void declareChanging(const std::vector<std::string>& getPatterns, std::string markField);
@@ -154,9 +156,10 @@ public:
     void clearFaults();
     void releaseStalls();
 
-    // Routes from a demo data file: {"routes": [{"method", "path", "answer"
-    // (any JSON), optional "status", "contentType", "cipher": "always" or
-    // "never"}]}. Answers false (and why) when the file is not like that.
+    // Routes from a demo data file: {"routes": [{"method", "path", "effect"
+    // ("reads", "changes" or "changesFromOutside"), "answer" (any JSON),
+    // optional "status", "contentType", "cipher": "always" or "never"}]}.
+    // Answers false (and why) when the file is not like that.
     bool loadRoutes(const std::string& jsonFile, std::string* error = nullptr);
     // Every demo data file of a folder (*.json), in name order.
     bool loadRoutesFromDirectory(const std::string& folder, std::string* error = nullptr);

@@ -68,14 +68,13 @@ ShopCatalogueDemo::~ShopCatalogueDemo() = default;
 
 void ShopCatalogueDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
-                              RouteEffect effect = RouteEffect::ByMethod) {
-        routeDemo(server, weak, method, path, std::move(handler), effect);
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+        routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest";
 
-    on("GET", rest + "/medicineSearch/medicineType", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/medicineSearch/medicineType", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         std::string parent = queryItem(r.decryptedQuery, "typeId");
         std::string host = r.header("Host");
         Value out = Value::array();
@@ -88,26 +87,27 @@ void ShopCatalogueDemo::install(ProductServer& server) {
         }
         return demoOk(out);
     });
-    on("GET", rest + "/medicineSearch/medicineList/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
-        std::vector<const ShopMedicine*> found;
-        for (const auto& m : d.medicines)
-            if (medicineMatches(m, r.decryptedQuery)) found.push_back(&m);
-        std::string order = queryItem(r.decryptedQuery, "orderType");
-        if (order == "1")
-            std::stable_sort(found.begin(), found.end(),
-                             [](const auto* a, const auto* b) { return a->priceCents < b->priceCents; });
-        else if (order == "2")
-            std::stable_sort(found.begin(), found.end(), [](const auto* a, const auto* b) {
-                return a->record["salesCount"].integerValue() > b->record["salesCount"].integerValue();
-            });
-        std::int64_t page = positiveOr(r.param("page"), 1), size = positiveOr(r.param("size"), 10);
-        Value rows = Value::array();
-        std::string host = r.header("Host");
-        for (std::size_t i = static_cast<std::size_t>((page - 1) * size);
-             i < found.size() && i < static_cast<std::size_t>(page * size); ++i)
-            rows.addObject(row(*found[i], host));
-        return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(found.size())}, {"pageData", rows}}));
-    });
+    on("GET", rest + "/medicineSearch/medicineList/{page}/{size}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           std::vector<const ShopMedicine*> found;
+           for (const auto& m : d.medicines)
+               if (medicineMatches(m, r.decryptedQuery)) found.push_back(&m);
+           std::string order = queryItem(r.decryptedQuery, "orderType");
+           if (order == "1")
+               std::stable_sort(found.begin(), found.end(),
+                                [](const auto* a, const auto* b) { return a->priceCents < b->priceCents; });
+           else if (order == "2")
+               std::stable_sort(found.begin(), found.end(), [](const auto* a, const auto* b) {
+                   return a->record["salesCount"].integerValue() > b->record["salesCount"].integerValue();
+               });
+           std::int64_t page = positiveOr(r.param("page"), 1), size = positiveOr(r.param("size"), 10);
+           Value rows = Value::array();
+           std::string host = r.header("Host");
+           for (std::size_t i = static_cast<std::size_t>((page - 1) * size);
+                i < found.size() && i < static_cast<std::size_t>(page * size); ++i)
+               rows.addObject(row(*found[i], host));
+           return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(found.size())}, {"pageData", rows}}));
+       });
 }
 
 }  // namespace peers

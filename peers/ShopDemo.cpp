@@ -148,36 +148,37 @@ std::string ShopDemo::pictureURL(const std::string& host, const std::string& nam
 
 void ShopDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
-                              RouteEffect effect = RouteEffect::ByMethod) {
-        routeDemo(server, weak, method, path, std::move(handler), effect);
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+        routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest";
 
     // The detail, its parameters and its instruction.
-    on("GET", rest + "/medicineSearch/medicineDetail/{id}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/medicineSearch/medicineDetail/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         const Value* m = d.find(r.param("id"));
         if (!m) return demoRefused("药品不存在");
         Value out = fieldsOf(*m, {"id", "goodsName", "specifications", "price", "kind", "salesCount", "stock"});
         out.setObject(picturesOf(*m, r.header("Host")), "images");
         return demoOk(out);
     });
-    on("GET", rest + "/medicineSearch/getMedicineParam/{id}", [](Impl& d, const RecordedRequest& r) {
-        const Value* m = d.find(r.param("id"));
-        if (!m) return demoRefused("药品不存在");
-        return demoOk(
-            fieldsOf(*m, {"goodsName", "brand", "specifications", "netWeight", "manufacturer", "approvalDocument"}));
-    });
-    on("GET", rest + "/medicineSearch/getMedicineInstruction/{id}", [](Impl& d, const RecordedRequest& r) {
-        const Value* m = d.find(r.param("id"));
-        if (!m) return demoRefused("药品不存在");
-        return demoOk(fieldsOf(*m, {"goodsName", "commonName", "englishOrPinyin", "ingredients", "tcac", "indication",
-                                    "adverseDrugReactions", "taboo", "notes"}));
-    });
+    on("GET", rest + "/medicineSearch/getMedicineParam/{id}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           const Value* m = d.find(r.param("id"));
+           if (!m) return demoRefused("药品不存在");
+           return demoOk(
+               fieldsOf(*m, {"goodsName", "brand", "specifications", "netWeight", "manufacturer", "approvalDocument"}));
+       });
+    on("GET", rest + "/medicineSearch/getMedicineInstruction/{id}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           const Value* m = d.find(r.param("id"));
+           if (!m) return demoRefused("药品不存在");
+           return demoOk(fieldsOf(*m, {"goodsName", "commonName", "englishOrPinyin", "ingredients", "tcac",
+                                       "indication", "adverseDrugReactions", "taboo", "notes"}));
+       });
 
     // The cart of each user.
-    on("GET", rest + "/cart/cartList/{user}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/cart/cartList/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         std::string user = r.param("user");
         if (user.empty()) return demoRefused("请先登录");
         Value lines = d.cartAnswer(user, r.header("Host"));
@@ -186,7 +187,7 @@ void ShopDemo::install(ProductServer& server) {
         return demoOk(lines);
     });
     // One more piece of a medicine joins the user's line of it, or a new line.
-    on("POST", rest + "/cart/save", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/cart/save", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
         std::string user = body["userId"].stringValue();
         std::string id = body["medicineId"].stringValue();
@@ -205,38 +206,37 @@ void ShopDemo::install(ProductServer& server) {
         return demoOk(Value(), "加入购物车成功");
     });
     // The body is a list of one line: [{"id": line id, "buyAmount": n}].
-    on("POST", rest + "/cart/updateBuyAmount/{medicineId}", [](Impl& d, const RecordedRequest& r) {
-        Value change = pf::parseJSON(r.decryptedBody.value_or(r.body))[0];
-        std::string lineId = change["id"].stringValue();
-        std::int64_t pieces = change["buyAmount"].integerValue();
-        if (!change["buyAmount"].isNumber() || pieces < 1 || pieces > kMostPieces) return demoRefused("数量有误");
-        for (auto& [user, lines] : d.carts)
-            for (auto& line : lines.mutableArray())
-                if (line["id"].stringValue() == lineId && line["medicineId"].stringValue() == r.param("medicineId")) {
-                    line.setObject(Value(pieces), "buyAmount");
-                    return demoOk(Value(), "修改成功");
-                }
-        return demoRefused("购物车中没有这件药品");
-    });
+    on("POST", rest + "/cart/updateBuyAmount/{medicineId}", RouteEffect::Changes,
+       [](Impl& d, const RecordedRequest& r) {
+           Value change = pf::parseJSON(r.decryptedBody.value_or(r.body))[0];
+           std::string lineId = change["id"].stringValue();
+           std::int64_t pieces = change["buyAmount"].integerValue();
+           if (!change["buyAmount"].isNumber() || pieces < 1 || pieces > kMostPieces) return demoRefused("数量有误");
+           for (auto& [user, lines] : d.carts)
+               for (auto& line : lines.mutableArray())
+                   if (line["id"].stringValue() == lineId &&
+                       line["medicineId"].stringValue() == r.param("medicineId")) {
+                       line.setObject(Value(pieces), "buyAmount");
+                       return demoOk(Value(), "修改成功");
+                   }
+           return demoRefused("购物车中没有这件药品");
+       });
     // Answers the lines that remain.
-    on(
-        "GET", rest + "/cart/delete/{user}",
-        [](Impl& d, const RecordedRequest& r) {
-            std::string user = r.param("user");
-            std::string lineId = queryItem(r.decryptedQuery, "id");
-            if (user.empty()) return demoRefused("请先登录");
-            Value kept = Value::array();
-            bool found = false;
-            for (const auto& line : d.carts[user].arrayValue())
-                if (line["id"].stringValue() == lineId) found = true;
-                else kept.addObject(line);
-            if (!found) return demoRefused("购物车中没有这件药品");
-            d.carts[user] = kept;
-            return demoOk(d.cartAnswer(user, r.header("Host")), "删除成功");
-        },
-        RouteEffect::Changes);
+    on("GET", rest + "/cart/delete/{user}", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
+        std::string user = r.param("user");
+        std::string lineId = queryItem(r.decryptedQuery, "id");
+        if (user.empty()) return demoRefused("请先登录");
+        Value kept = Value::array();
+        bool found = false;
+        for (const auto& line : d.carts[user].arrayValue())
+            if (line["id"].stringValue() == lineId) found = true;
+            else kept.addObject(line);
+        if (!found) return demoRefused("购物车中没有这件药品");
+        d.carts[user] = kept;
+        return demoOk(d.cartAnswer(user, r.header("Host")), "删除成功");
+    });
 
-    on("GET", "/peers/shop/{name}",
+    on("GET", "/peers/shop/{name}", RouteEffect::Reads,
        [](Impl& d, const RecordedRequest& r) { return demoPicture(d.folder, r.param("name")); });
 }
 

@@ -77,17 +77,19 @@ Value ShopOrdersDemo::addresses(const std::string& userId) const {
 void ShopOrdersDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> data = impl_;
     const std::string rest = "/vudadedUza/rest";
-    auto on = [&](const char* method, const std::string& path, std::function<Answer(Impl&, const RecordedRequest&)> h) {
-        routeDemo<Impl>(server, data, method, path, std::move(h));
+    auto on = [&](const char* method, const std::string& path, RouteEffect effect,
+                  std::function<Answer(Impl&, const RecordedRequest&)> h) {
+        routeDemo<Impl>(server, data, method, path, effect, std::move(h));
     };
 
-    on("GET", rest + "/consigneeAddress/getAddressList/{user}", [](Impl& d, const RecordedRequest& r) {
-        std::string user = r.param("user");
-        if (user.empty() || user == "(null)") return demoRefused("请先登录");
-        return demoOk(d.addressesOf(user));
-    });
+    on("GET", rest + "/consigneeAddress/getAddressList/{user}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           std::string user = r.param("user");
+           if (user.empty() || user == "(null)") return demoRefused("请先登录");
+           return demoOk(d.addressesOf(user));
+       });
 
-    on("POST", rest + "/consigneeAddress/save", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/consigneeAddress/save", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
         std::string user = body["userId"].stringValue();
         if (user.empty()) return demoRefused("请先登录");
@@ -115,7 +117,7 @@ void ShopOrdersDemo::install(ProductServer& server) {
         return demoRefused("地址不存在");
     });
 
-    on("POST", rest + "/consigneeAddress/delete/{id}", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/consigneeAddress/delete/{id}", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         std::string id = r.param("id");
         for (auto& [user, list] : d.addresses) {
             auto& items = list.mutableArray();
@@ -128,7 +130,7 @@ void ShopOrdersDemo::install(ProductServer& server) {
         return demoRefused("地址不存在");
     });
 
-    on("POST", rest + "/medicineOrder/saveOrder", [](Impl& d, const RecordedRequest& r) {
+    on("POST", rest + "/medicineOrder/saveOrder", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
         std::string user = body["userId"].stringValue();
         if (user.empty()) return demoRefused("请先登录");

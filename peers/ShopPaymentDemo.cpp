@@ -53,13 +53,13 @@ std::string ShopPaymentDemo::parcelNumber(const std::string& orderNo) { return "
 
 void ShopPaymentDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> data = impl_;
-    auto on = [&](const char* method, const std::string& path,
+    auto on = [&](const char* method, const std::string& path, RouteEffect effect,
                   std::function<Answer(Impl&, const RecordedRequest&)> handler) {
-        routeDemo<Impl>(server, data, method, path, std::move(handler));
+        routeDemo<Impl>(server, data, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest";
 
-    on("GET", rest + "/medicineOrder/orderDetail/{user}", [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/medicineOrder/orderDetail/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
         std::string user = r.param("user");
         if (user.empty()) return demoRefused("请先登录");
         Value order;
@@ -86,39 +86,41 @@ void ShopPaymentDemo::install(ProductServer& server) {
         return demoOk(Value::dict({{"orderInfo", info}, {"orderDetail", lines}}));
     });
 
-    on("GET", rest + "/medicineOrder/orderExpress/{code}/{parcel}", [](Impl& d, const RecordedRequest& r) {
-        std::string parcel = r.param("parcel");
-        Value order;
-        if (r.param("code") == kCarrierCode && pf::hasPrefix(parcel, "SF"))
-            d.orders->changeMedicineOrder("", "", parcel.substr(2), [&](Value& o) { order = o; });
-        if (!order.isDict() || order["status"].stringValue() == "0") return demoRefused("暂无物流信息");
-        return demoOk(Value::dict({{"express", trace(order)}}));
-    });
+    on("GET", rest + "/medicineOrder/orderExpress/{code}/{parcel}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           std::string parcel = r.param("parcel");
+           Value order;
+           if (r.param("code") == kCarrierCode && pf::hasPrefix(parcel, "SF"))
+               d.orders->changeMedicineOrder("", "", parcel.substr(2), [&](Value& o) { order = o; });
+           if (!order.isDict() || order["status"].stringValue() == "0") return demoRefused("暂无物流信息");
+           return demoOk(Value::dict({{"express", trace(order)}}));
+       });
 
-    on("POST", "/vudadedUza/ehaoyaopay/pay_notify.jsp", [](Impl& d, const RecordedRequest& r) {
-        Value notice = pharmacyFields(r.body);
-        if (notice["sign"].stringValue().empty() ||
-            notice["sign"].stringValue() != pharmacySign(notice, pharmacyNoticeKey()) ||
-            notice["payStatus"].stringValue() != "1")
-            return plainAnswer("fail");
-        bool ok = false;
-        d.orders->changeMedicineOrder("", "", notice["orderSn"].stringValue(), [&](Value& o) {
-            if (o["disabled"].integerValue() != 0 || fen(o["shareAmount"]) != fen(notice["amount"])) return;
-            std::string status = o["status"].stringValue();
-            std::string payNo = notice["payNo"].stringValue();
-            if (status == "0") {
-                o.setObject(Value("1"), "status");
-                o.setObject(Value("已付款"), "statusDesc");
-                o.setObject(Value(payNo), "payNo");
-            }
-            // A notice sent again for a paid order is answered the same; a
-            // second payment of it (another pay number) is refused.
-            ok = status == "0" || (status == "1" && o["payNo"].stringValue() == payNo);
-        });
-        return plainAnswer(ok ? "success" : "fail");
-    });
+    on("POST", "/vudadedUza/ehaoyaopay/pay_notify.jsp", RouteEffect::ChangesFromOutside,
+       [](Impl& d, const RecordedRequest& r) {
+           Value notice = pharmacyFields(r.body);
+           if (notice["sign"].stringValue().empty() ||
+               notice["sign"].stringValue() != pharmacySign(notice, pharmacyNoticeKey()) ||
+               notice["payStatus"].stringValue() != "1")
+               return plainAnswer("fail");
+           bool ok = false;
+           d.orders->changeMedicineOrder("", "", notice["orderSn"].stringValue(), [&](Value& o) {
+               if (o["disabled"].integerValue() != 0 || fen(o["shareAmount"]) != fen(notice["amount"])) return;
+               std::string status = o["status"].stringValue();
+               std::string payNo = notice["payNo"].stringValue();
+               if (status == "0") {
+                   o.setObject(Value("1"), "status");
+                   o.setObject(Value("已付款"), "statusDesc");
+                   o.setObject(Value(payNo), "payNo");
+               }
+               // A notice sent again for a paid order is answered the same; a
+               // second payment of it (another pay number) is refused.
+               ok = status == "0" || (status == "1" && o["payNo"].stringValue() == payNo);
+           });
+           return plainAnswer(ok ? "success" : "fail");
+       });
 
-    on("GET", "/vudadedUza/ehaoyaopay/pay_return.jsp", [](Impl&, const RecordedRequest& r) {
+    on("GET", "/vudadedUza/ehaoyaopay/pay_return.jsp", RouteEffect::Reads, [](Impl&, const RecordedRequest& r) {
         Answer a = Answer::text(
             "<html><head><meta charset=\"utf-8\"><title>支付完成</title></head><body><h3>支付完成</h3><p>订单号：" +
             pf::escapeMarkupText(queryItem(r.query, "orderSn")) +

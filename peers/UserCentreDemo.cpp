@@ -96,83 +96,79 @@ Value UserCentreDemo::messages(const std::string& userId) const {
 
 void UserCentreDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
-                              RouteEffect effect = RouteEffect::ByMethod) {
-        routeDemo(server, weak, method, path, std::move(handler), effect);
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+        routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest", older = "/duveded/zorvApi";
 
-    on("GET", rest + "/userFamily/familyList/{userId}",
+    on("GET", rest + "/userFamily/familyList/{userId}", RouteEffect::Reads,
        [](Impl& d, const RecordedRequest& r) { return demoOk(d.membersOf(r.param("userId"))); });
-    on(
-        "GET", rest + "/userFamily/deleteFamilyUser/{id}",
-        [](Impl& d, const RecordedRequest& r) {
-            for (auto& [user, list] : d.members) {
-                auto& rows = list.mutableArray();
-                auto it = std::find_if(rows.begin(), rows.end(),
-                                       [&](const Value& m) { return m["id"].stringValue() == r.param("id"); });
-                if (it != rows.end()) {
-                    rows.erase(it);
-                    return demoOk(Value(), "删除成功");
-                }
+    on("GET", rest + "/userFamily/deleteFamilyUser/{id}", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
+        for (auto& [user, list] : d.members) {
+            auto& rows = list.mutableArray();
+            auto it = std::find_if(rows.begin(), rows.end(),
+                                   [&](const Value& m) { return m["id"].stringValue() == r.param("id"); });
+            if (it != rows.end()) {
+                rows.erase(it);
+                return demoOk(Value(), "删除成功");
             }
-            return demoRefused("成员不存在");
-        },
-        RouteEffect::Changes);
-    on("POST", rest + "/userFamily/saveFamilyUser/{mode}/{userId}", [](Impl& d, const RecordedRequest& r) {
-        Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
-        if (!body.isDict() || body["name"].stringValue().empty()) return demoRefused("姓名不能为空");
-        Value member = Value::dict({{"id", Value()},
-                                    {"name", body["name"]},
-                                    {"gender_code", body["genderCode"]},
-                                    {"age", ageOf(body["birthDate"].stringValue())},
-                                    {"telephone", body["telephone"]},
-                                    {"birth_date", body["birthDate"]},
-                                    {"identity_card_value", body["identityCardValue"]}});
-        Value& list = d.membersOf(r.param("userId"));
-        if (r.param("mode") == "0") {
-            member.setObject(d.newMemberId(), "id");
-            list.addObject(member);
-            return demoOk(Value(), "添加成功");
         }
-        for (auto& m : list.mutableArray())
-            if (m["id"].stringValue() == body["id"].stringValue()) {
-                member.setObject(m["id"], "id");
-                m = member;
-                return demoOk(Value(), "保存成功");
-            }
         return demoRefused("成员不存在");
     });
-    on("GET", older + "/message/messageList/{pageSize}/{pageNo}", [](Impl& d, const RecordedRequest& r) {
-        Value params = pf::parseJSON(queryItem(r.decryptedQuery, "params"));
-        // By kind and by read status when the params name them.
-        std::string code = params["code_id"].stringValue(), status = params["status"].stringValue();
-        Value listed = Value::array();
-        for (const auto& m : d.messagesOf(params["user_id"].stringValue()).arrayValue())
-            if ((code.empty() || m["code_id"].stringValue() == code) &&
-                (status.empty() || m["status"].stringValue() == status))
-                listed.addObject(m);
-        std::int64_t size = std::max<std::int64_t>(1, Value(r.param("pageSize")).integerValue());
-        std::int64_t page = std::max<std::int64_t>(1, Value(r.param("pageNo")).integerValue());
-        auto total = static_cast<std::int64_t>(listed.count());
-        Value pageData = Value::array();
-        for (std::int64_t i = (page - 1) * size; i < std::min(total, page * size); ++i)
-            pageData.addObject(listed[static_cast<std::size_t>(i)]);
-        // pageSize: how many pages there are.
-        return demoOk(
-            Value::dict({{"totals", total}, {"pageSize", (total + size - 1) / size}, {"pageData", pageData}}));
-    });
-    on(
-        "GET", older + "/message/updateStatus/{status}/{id}",
-        [](Impl& d, const RecordedRequest& r) {
-            for (auto& [user, list] : d.messages)
-                for (auto& m : list.mutableArray())
-                    if (m["id"].stringValue() == r.param("id"))
-                        m.setObject(Value(r.param("status")).integerValue(), "status");
-            return demoOk(Value());
-        },
-        RouteEffect::Changes);
+    on("POST", rest + "/userFamily/saveFamilyUser/{mode}/{userId}", RouteEffect::Changes,
+       [](Impl& d, const RecordedRequest& r) {
+           Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
+           if (!body.isDict() || body["name"].stringValue().empty()) return demoRefused("姓名不能为空");
+           Value member = Value::dict({{"id", Value()},
+                                       {"name", body["name"]},
+                                       {"gender_code", body["genderCode"]},
+                                       {"age", ageOf(body["birthDate"].stringValue())},
+                                       {"telephone", body["telephone"]},
+                                       {"birth_date", body["birthDate"]},
+                                       {"identity_card_value", body["identityCardValue"]}});
+           Value& list = d.membersOf(r.param("userId"));
+           if (r.param("mode") == "0") {
+               member.setObject(d.newMemberId(), "id");
+               list.addObject(member);
+               return demoOk(Value(), "添加成功");
+           }
+           for (auto& m : list.mutableArray())
+               if (m["id"].stringValue() == body["id"].stringValue()) {
+                   member.setObject(m["id"], "id");
+                   m = member;
+                   return demoOk(Value(), "保存成功");
+               }
+           return demoRefused("成员不存在");
+       });
+    on("GET", older + "/message/messageList/{pageSize}/{pageNo}", RouteEffect::Reads,
+       [](Impl& d, const RecordedRequest& r) {
+           Value params = pf::parseJSON(queryItem(r.decryptedQuery, "params"));
+           // By kind and by read status when the params name them.
+           std::string code = params["code_id"].stringValue(), status = params["status"].stringValue();
+           Value listed = Value::array();
+           for (const auto& m : d.messagesOf(params["user_id"].stringValue()).arrayValue())
+               if ((code.empty() || m["code_id"].stringValue() == code) &&
+                   (status.empty() || m["status"].stringValue() == status))
+                   listed.addObject(m);
+           std::int64_t size = std::max<std::int64_t>(1, Value(r.param("pageSize")).integerValue());
+           std::int64_t page = std::max<std::int64_t>(1, Value(r.param("pageNo")).integerValue());
+           auto total = static_cast<std::int64_t>(listed.count());
+           Value pageData = Value::array();
+           for (std::int64_t i = (page - 1) * size; i < std::min(total, page * size); ++i)
+               pageData.addObject(listed[static_cast<std::size_t>(i)]);
+           // pageSize: how many pages there are.
+           return demoOk(
+               Value::dict({{"totals", total}, {"pageSize", (total + size - 1) / size}, {"pageData", pageData}}));
+       });
+    on("GET", older + "/message/updateStatus/{status}/{id}", RouteEffect::Changes,
+       [](Impl& d, const RecordedRequest& r) {
+           for (auto& [user, list] : d.messages)
+               for (auto& m : list.mutableArray())
+                   if (m["id"].stringValue() == r.param("id"))
+                       m.setObject(Value(r.param("status")).integerValue(), "status");
+           return demoOk(Value());
+       });
 }
 
 std::string userCentreDemoDataFile() { return pf::joinPath(demoDataDirectory(), "centre/demo.json"); }

@@ -142,12 +142,12 @@ protected:
     const std::shared_ptr<PaymentLedger>& payments() const { return payments_; }
 
     // A route answered by the state's member while the state lives, "gone"
-    // (503) after.
+    // (503) after, and what it does.
     template <class State>
-    void route(const std::string& method, const std::string& pattern, const std::shared_ptr<State>& state,
-               Answer (State::*answer)(const RecordedRequest&)) {
+    void route(const std::string& method, const std::string& pattern, RouteEffect effect,
+               const std::shared_ptr<State>& state, Answer (State::*answer)(const RecordedRequest&)) {
         std::weak_ptr<State> weak = state;
-        server_.route(method, pattern, [weak, answer](const RecordedRequest& r) {
+        server_.route(method, pattern, effect, [weak, answer](const RecordedRequest& r) {
             auto s = weak.lock();
             return s ? ((*s).*answer)(r) : Answer::text("gone", 503);
         });

@@ -224,10 +224,10 @@ struct WeChatPayPeer::Impl {
 WeChatPayPeer::WeChatPayPeer() : VendorPeer({"/pay/"}, "POST", "/pay/unifiedorder"), impl_(std::make_shared<Impl>()) {
     impl_->outbox = notices();
     impl_->payments = payments();
-    route("POST", "/pay/unifiedorder", impl_, &Impl::unifiedOrder);
-    route("POST", "/pay/confirm", impl_, &Impl::confirm);
-    route("POST", "/pay/query", impl_, &Impl::query);
-    route("GET", "/pay/prepay", impl_, &Impl::prepay);
+    route("POST", "/pay/unifiedorder", RouteEffect::Changes, impl_, &Impl::unifiedOrder);
+    route("POST", "/pay/confirm", RouteEffect::Changes, impl_, &Impl::confirm);
+    route("POST", "/pay/query", RouteEffect::Changes, impl_, &Impl::query);
+    route("GET", "/pay/prepay", RouteEffect::Reads, impl_, &Impl::prepay);
 }
 
 void WeChatPayPeer::checkOrders(OrderCheck check) {

@@ -184,21 +184,24 @@ void HospitalCall::start(std::shared_ptr<void> holder) const {
     }
     auto call = std::make_shared<HospitalCall>(*this);
     ++running;
-    // A call of a tap's change holds the tap until its main-queue step is done.
+    // A call of a tap's change holds the tap until its main-queue step is done,
+    // and a change holds the screen until then, in a tap or not.
     auto part = OneTap::join();
-    pf::DispatchQueue::createSerial(label)->async([call, holder = std::move(holder), part = std::move(part)]() mutable {
-        call->runHere([&call, &part](std::function<void()> step) {
-            pf::dispatchSyncMain([&] {
-                OneTap::answer(part, [&] {
-                    step();
-                    if (call->ended) call->ended();
+    auto hold = changes(code) ? pf::ProgressHUD::hold() : nullptr;
+    pf::DispatchQueue::createSerial(label)->async(
+        [call, holder = std::move(holder), part = std::move(part), hold = std::move(hold)]() mutable {
+            call->runHere([&call, &part](std::function<void()> step) {
+                pf::dispatchSyncMain([&] {
+                    OneTap::answer(part, [&] {
+                        step();
+                        if (call->ended) call->ended();
+                    });
                 });
             });
+            // The screen and the call's handlers go on the main queue.
+            pf::dispatchAsyncMain([holder = std::move(holder), call = std::move(call), part = std::move(part),
+                                   hold = std::move(hold)] { --running; });
         });
-        // The screen and the call's handlers go on the main queue.
-        pf::dispatchAsyncMain(
-            [holder = std::move(holder), call = std::move(call), part = std::move(part)] { --running; });
-    });
 }
 
 }  // namespace qv

@@ -6,13 +6,14 @@
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/net/NSHTTPURLResponse.h"
 #include "registration/HospitalScreens.h"
 
 namespace qv {
 
 using pf::Value;
 
-std::string QVKHostipalList::listURL() { return pf::format("%@/common/findQVkHospital", productServer() + "/zorvApi"); }
+std::string QVKHostipalList::listURL() { return pf::format("%@/common/findQVkHospital", olderApiBase()); }
 
 void QVKHostipalList::viewDidLoad() {
     myTable_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screenWidth(), screenHeight() - 64));
@@ -33,7 +34,7 @@ void QVKHostipalList::getHosList() {
 }
 
 void QVKHostipalList::afOperation(pf::HTTPRequestOperation& operation, const std::string& data, long) {
-    const pf::NSHTTPURLResponse* response = operation.response() ? &*operation.response() : nullptr;
+    const pf::NSHTTPURLResponse* response = answerHead(operation);
     Value answer = pf::parseJSON(data);
     if (!response || response->statusCode() / 100 != 2 || !answer.isDict()) {
         pf::ProgressHUD::showErrorWithStatus("失败");

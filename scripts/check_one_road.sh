@@ -13,7 +13,7 @@ set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 # What sends a request, or takes the road's pass.
-sending='platform/net/(HTTPRequestOperationManager|NSURLConnection|CurlEngine|CurlLibrary|RequestGate)\.h|core/RequestRoad\.h|\b(NSURLConnection|HTTPRequestOperationManager|CurlEngine|httplib)::|\bcurl_(easy|multi)_|setGatePass\('
+sending='platform/net/(HTTPRequestOperation|HTTPRequestOperationManager|HTTPOperationQueue|NSURLConnection|CurlEngine|CurlLibrary|RequestGate)\.h|core/RequestRoad\.h|\bHTTPRequestOperationManager\b|\b(NSURLConnection|CurlEngine|httplib)::|\bcurl_(easy|multi)_|setGatePass\('
 
 allowed=(
   # The road.
@@ -21,8 +21,9 @@ allowed=(
   ':!core/PublicServiceSoapOperation.cpp' ':!core/RequestRoad.h' ':!core/RequestRoad.cpp'
   # The platform under it, the stand-ins of the servers, tests and tools.
   ':!platform/' ':!peers/' ':!tests/' ':!bench/' ':!fuzz/'
-  # The launch readies the network (CurlEngine::prepareInBackground).
-  ':!app/main.cpp'
+  # The launch readies the network (CurlEngine::prepareInBackground), and
+  # the demo's servers compare their routes with the road's addresses.
+  ':!app/main.cpp' ':!app/qelvora-peers.cpp'
   # Clients of other services: the call service's sub-accounts,
   ':!core/CallServiceSubAccount.h' ':!core/CallServiceSubAccount.cpp'
   # WeChat Pay's merchant interface and the pharmacy partner's gateway,

@@ -13,6 +13,7 @@
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
+#include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/net/NSURLRequest.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/kit/ProgressHUD.h"

@@ -15,7 +15,10 @@
 
 #include "core/PaymentConfirmation.h"
 #include "platform/foundation/Value.h"
-#include "platform/net/HTTPRequestOperationManager.h"
+
+namespace pf {
+class HTTPRequestOperationManager;
+}  // namespace pf
 
 namespace qv {
 

@@ -14,6 +14,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
+#include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/ui/kit/CustomTabBarController.h"
 #include "platform/ui/kit/ProgressHUD.h"
 #include "shop/OrderDetailCellParts.h"

@@ -21,8 +21,11 @@
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
 #include "core/OneTap.h"
-#include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/ui/UIKit.h"
+
+namespace pf {
+class HTTPRequestOperationManager;
+}  // namespace pf
 
 namespace qv {
 

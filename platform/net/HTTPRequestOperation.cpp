@@ -8,7 +8,7 @@
 
 namespace pf {
 
-HTTPRequestOperation::HTTPRequestOperation(NSURLRequest request)
+HTTPRequestOperation::HTTPRequestOperation(Made, NSURLRequest request)
     : request_(std::move(request)), serializer_(HTTPResponseSerializer::serializer()) {}
 
 void HTTPRequestOperation::setCompletionBlockWithSuccess(Success success, Failure failure) {

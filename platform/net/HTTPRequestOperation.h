@@ -5,6 +5,11 @@
 // failure the answer (response, data, text) is still there. No whole answer
 // (no server, time-out, connection lost half-way) fails with the loader's
 // error and no response.
+//
+// Only the HTTP client makes one (HTTPRequestOperationManager): an exchange
+// with a server is made by the client its sender owns (for the
+// application's own servers, its request layer), never by a screen, which
+// sees this type declared only, as what the answer it is handed came by.
 #pragma once
 
 #include <functional>
@@ -28,7 +33,14 @@ public:
     using UploadProgress = std::function<void(std::int64_t bytesWritten, std::int64_t totalBytesWritten,
                                               std::int64_t totalBytesExpectedToWrite)>;
 
-    explicit HTTPRequestOperation(NSURLRequest request);
+    // What only the HTTP client can make, so only it makes an operation.
+    class Made {
+        friend class HTTPRequestOperationManager;
+        Made() = default;
+    };
+    HTTPRequestOperation(Made, NSURLRequest request);
+    HTTPRequestOperation(const HTTPRequestOperation&) = delete;
+    HTTPRequestOperation& operator=(const HTTPRequestOperation&) = delete;
 
     const std::shared_ptr<HTTPResponseSerializer>& responseSerializer() const { return serializer_; }
     void setResponseSerializer(std::shared_ptr<HTTPResponseSerializer> s) { serializer_ = std::move(s); }

@@ -12,7 +12,7 @@ std::shared_ptr<HTTPRequestOperation> HTTPRequestOperationManager::HTTPRequestOp
     const NSURLRequest& request, Success success, Failure failure) {
     NSURLRequest passed = request;
     if (gatePass_) passed.setGatePass(gatePass_);
-    auto op = std::make_shared<HTTPRequestOperation>(passed);
+    auto op = std::make_shared<HTTPRequestOperation>(HTTPRequestOperation::Made(), passed);
     op->setResponseSerializer(responseSerializer_);
     op->setCompletionBlockWithSuccess(std::move(success), std::move(failure));
     return op;

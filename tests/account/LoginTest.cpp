@@ -101,7 +101,7 @@ TEST_F(LoginTest, TheCodeRequestStartsACountdownThatSwallowsTaps) {
 
 TEST_F(LoginTest, AFailedCodeRequestShowsTheServersMessageAndCanBeRepeatedAtOnce) {
     auto login = openLogin();
-    server.route("GET", "/vudadedUza/rest/register/sendsms/{phone}",
+    server.route("GET", "/vudadedUza/rest/register/sendsms/{phone}", peers::RouteEffect::Reads,
                  peers::Answer::json(pf::Value::dict({{"success", "false"}, {"msg", "发送太频繁"}})));
     auto send = sendButton();
     phoneField()->setText("13812345678");
@@ -227,7 +227,7 @@ TEST_F(LoginTest, ASuccessWithoutAUsableUserIsAFailedLoginOnBothScreens) {
             server.route("POST",
                          sms ? "/vudadedUza/rest/user/userCodeLogin/{phone}/{code}/{kind}"
                              : "/vudadedUza/rest/user/login/{phone}/{password}",
-                         peers::Answer::text(answer));
+                         peers::RouteEffect::Changes, peers::Answer::text(answer));
             pf::Dict before = defaults().dictionaryRepresentation();
             std::size_t alerts = pf::Inspector::alertLog().size();
             phone->setText("13800000000");

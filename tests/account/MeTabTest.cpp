@@ -115,14 +115,14 @@ TEST_F(MeTabTest, TheBadgeIsCappedAndAFailureClearsIt) {
         const char* shown;
     } cases[] = {{150, "99"}, {100, "99"}, {99, "99"}, {37, "37"}, {"12", "12"}, {0, "0"}, {-3, "0"}};
     for (const Case& c : cases) {
-        server.route("GET", route,
+        server.route("GET", route, peers::RouteEffect::Reads,
                      peers::Answer::json(
                          pf::Value::dict({{"success", "true"}, {"data", pf::Value::dict({{"totals", c.totals}})}})));
         reappear();
         EXPECT_EQ(badge(), c.shown) << c.totals.description();
     }
     server.route(
-        "GET", route,
+        "GET", route, peers::RouteEffect::Reads,
         peers::Answer::json(pf::Value::dict({{"success", "true"}, {"data", pf::Value::dict({{"totals", 5}})}})));
     reappear();
     server.fail("GET", route, peers::Fault::closeConnection());
@@ -133,7 +133,7 @@ TEST_F(MeTabTest, TheBadgeIsCappedAndAFailureClearsIt) {
 TEST_F(MeTabTest, BalancesShowTheLatestGoodAnswerAndOpenTheAccountScreen) {
     signIn();
     const std::string route = "/vudadedUza/rest/user/accountInfo/{unifiedUserId}";
-    server.route("GET", route,
+    server.route("GET", route, peers::RouteEffect::Reads,
                  peers::Answer::json(pf::Value::dict(
                      {{"success", "true"},
                       {"data", pf::Value::dict({{"lb", pf::Value::dict({{"balance", "12"}})}, {"yhj", 3.0}})}})));
@@ -142,7 +142,7 @@ TEST_F(MeTabTest, BalancesShowTheLatestGoodAnswerAndOpenTheAccountScreen) {
     EXPECT_THAT(balances(), ElementsAre("12.0", "0.0", "3"));
 
     // A refusal that carries data keeps the previous balances; one without data changes nothing.
-    server.route("GET", route,
+    server.route("GET", route, peers::RouteEffect::Reads,
                  peers::Answer::json(pf::Value::dict({{"success", "false"}, {"data", pf::Value::dict({{"yhj", 9}})}})));
     reappear();
     EXPECT_THAT(balances(), ElementsAre("12.0", "0.0", "3"));

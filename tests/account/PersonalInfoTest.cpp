@@ -115,7 +115,7 @@ TEST_F(PersonalInfoTest, TheFormChecksItsFieldsInOrder) {
     EXPECT_TRUE(server.requests().empty());
 
     // No marital status and no ID card number are fine; 15 characters too.
-    server.route("POST", "/vudadedUza/rest/user/maintainUserInfo",
+    server.route("POST", "/vudadedUza/rest/user/maintainUserInfo", peers::RouteEffect::Changes,
                  peers::Answer::json(pf::Value::dict({{"success", "false"}})));
     for (const char* card : {"", "110105194912310"}) {
         f.marriage->setText("");
@@ -188,7 +188,7 @@ TEST_F(PersonalInfoTest, MenusAndTheDateSheetFillTheFieldsAndTheSaveSendsTheExac
 
 TEST_F(PersonalInfoTest, ARefusedSaveChangesNothing) {
     auto form = openForm();
-    server.route("POST", "/vudadedUza/rest/user/maintainUserInfo",
+    server.route("POST", "/vudadedUza/rest/user/maintainUserInfo", peers::RouteEffect::Changes,
                  peers::Answer::json(pf::Value::dict({{"success", "false"}, {"msg", "保存失败"}})));
     pf::textFieldBeside("姓名:")->setText("韩梅梅");
     form->saveAction();

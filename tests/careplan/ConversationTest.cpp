@@ -50,7 +50,7 @@ Value thread(Value replies, const std::string& doctorUrl = "") {
 class ConversationTest : public CarePlanTest {
 protected:
     void openThread(Value replies = Value::array()) {
-        server.route("GET", kList, carePlanOk(thread(replies)));
+        server.route("GET", kList, peers::RouteEffect::Reads, carePlanOk(thread(replies)));
         const std::size_t before = requestsTo(kList).size();
         screen = open<QVKConversationViewController>("QVKConversationViewController", {{"userId", Value("10001")},
                                                                                        {"doctorId", Value("D301")},
@@ -210,8 +210,9 @@ TEST_F(ConversationTest, SendingAReply) {
     EXPECT_TRUE(requestsTo(kSend).empty());
     pf::UIEvents::chooseAlertButton("确定");
 
-    server.route("POST", kSend, carePlanOk(Value()));
-    server.route("GET", kList, carePlanOk(thread(Value::array({reply("D", "你好"), reply("U", "  ")}))));
+    server.route("POST", kSend, peers::RouteEffect::Changes, carePlanOk(Value()));
+    server.route("GET", kList, peers::RouteEffect::Reads,
+                 carePlanOk(thread(Value::array({reply("D", "你好"), reply("U", "  ")}))));
     pf::UIEvents::type(input(), "  ");
     Value body = sendAndWait();
     EXPECT_EQ(body, Value::dict({{"id", ""},
@@ -237,9 +238,16 @@ TEST_F(ConversationTest, ARefusedOrLostReplyKeepsTheText) {
         const char* alert;
     };
     const Case cases[] = {
-        {"success True", [](auto& s) { s.route("POST", kSend, Answer::text(R"({"success":"True","msg":"已关闭"})")); },
+        {"success True",
+         [](auto& s) {
+             s.route("POST", kSend, peers::RouteEffect::Changes, Answer::text(R"({"success":"True","msg":"已关闭"})"));
+         },
          "已关闭"},
-        {"refused", [](auto& s) { s.route("POST", kSend, Answer::text(R"({"success":"false","msg":"医生已停诊"})")); },
+        {"refused",
+         [](auto& s) {
+             s.route("POST", kSend, peers::RouteEffect::Changes,
+                     Answer::text(R"({"success":"false","msg":"医生已停诊"})"));
+         },
          "医生已停诊"},
         {"not JSON", [](auto& s) { s.fail("POST", kSend, Fault::garbage()); }, "网络异常"},
     };
@@ -305,7 +313,7 @@ TEST_F(ConversationTest, PicturesShareOneIdUntilAReplyIsAccepted) {
     }
     EXPECT_EQ(uploads.attachments(id).count(), 2u);
 
-    server.route("POST", kSend, carePlanOk(Value()));
+    server.route("POST", kSend, peers::RouteEffect::Changes, carePlanOk(Value()));
     Value body = sendAndWait();
     EXPECT_EQ(body["uuid"], Value(id));
     EXPECT_EQ(body["replyContent"], "");
@@ -340,7 +348,7 @@ protected:
 
 TEST_F(VoiceTest, ARecordingIsConvertedUploadedAndSent) {
     openThread();
-    server.route("POST", kSend, carePlanOk(Value()));
+    server.route("POST", kSend, peers::RouteEffect::Changes, carePlanOk(Value()));
     pf::UIEvents::type(input(), "听一下");
     recordVoice(0.5);  // shorter than a second: still sent
     until([&] { return requestsTo(kSend).size() == 1; }, "the reply after the voice");
@@ -361,7 +369,7 @@ TEST_F(VoiceTest, ARecordingIsConvertedUploadedAndSent) {
 
 TEST_F(VoiceTest, AVoiceUploadWithoutDataAlertsAndSendsNothing) {
     openThread();
-    server.route("POST", kUpload, Answer::text(R"({"success":"true"})"));
+    server.route("POST", kUpload, peers::RouteEffect::Changes, Answer::text(R"({"success":"true"})"));
     recordVoice(2);
     until([&] { return !alertMessages().empty(); }, "the alert");
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"失败"});
@@ -402,8 +410,8 @@ TEST_F(VoiceTest, PlayPauseResumeAndAnotherVoice) {
         a.cipher = Answer::Cipher::Never;
         return a;
     };
-    server.route("GET", "/peers/voices/one.mp3", voice(one));
-    server.route("GET", "/peers/voices/two.mp3", voice(two));
+    server.route("GET", "/peers/voices/one.mp3", peers::RouteEffect::Reads, voice(one));
+    server.route("GET", "/peers/voices/two.mp3", peers::RouteEffect::Reads, voice(two));
     openThread(Value::array({reply("D", "", server.baseURL() + "/peers/voices/one.mp3", "A"),
                              reply("D", "", server.baseURL() + "/peers/voices/two.mp3", "A"),
                              reply("D", "", "file:///etc/passwd.mp3", "A")}));

@@ -17,7 +17,7 @@ const std::string kSave = kCarePlan + "rule/saveRule/1";
 class CycleTest : public CarePlanTest {
 protected:
     std::shared_ptr<QVKCycleViewController> openCycle(const char* from, Value rule = Value::dict({{"id", "R9"}})) {
-        server.route("GET", kRule, carePlanOk(rule));
+        server.route("GET", kRule, peers::RouteEffect::Reads, carePlanOk(rule));
         auto s = open<QVKCycleViewController>(
             "QVKCycleViewController", {{"formId", Value("F1")}, {"from", Value(from)}, {"healingId", Value("H1")}});
         settleRequests(1);
@@ -90,7 +90,7 @@ TEST_F(CycleTest, SavingTheRule) {
     EXPECT_TRUE(requestsTo(kSave).empty());
     pf::UIEvents::chooseAlertButton("确定");
 
-    server.route("POST", kSave, carePlanOk(Value()));
+    server.route("POST", kSave, peers::RouteEffect::Changes, carePlanOk(Value()));
     pf::UIEvents::type(field("参考日期"), "201507");
     pf::UIEvents::type(field("间隔天数"), "7");
     pf::UIEvents::type(field("执行次数"), "4");

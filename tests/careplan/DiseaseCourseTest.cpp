@@ -11,6 +11,7 @@
 #include "platform/media/AVAudioPlayer.h"
 #include "platform/media/UIImageView+ImageDownload.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "tests/careplan/CarePlanTest.h"
 #include "tests/widgets/ChatTestSupport.h"
 #include "widgets/CNImageCollectionView.h"
@@ -67,6 +68,9 @@ protected:
     }
     static std::size_t gridItems() { return pf::Inspector::visibleViewsOfClass<qv::CNImageCollectionItem>().size(); }
     void pickPicture(std::uint8_t red) {
+        // An upload holds the screen until its answer: the next pick waits.
+        until([] { return !pf::ProgressHUD::isVisible(); }, "the upload before");
+        UIEvents::settle();
         ASSERT_TRUE(UIEvents::tap(pf::Inspector::buttonWithTitle("相册")));
         finishAnimations();
         auto picker = std::dynamic_pointer_cast<pf::UIImagePickerController>(form->presentedViewController());
@@ -217,7 +221,7 @@ TEST_F(DiseaseCourseTest, PicturesGoUpAndTheSecondOfThreeIsDeleted) {
 
     // A refused deletion alerts and keeps the grid; the two left are the
     // first and the third.
-    server.route("POST", deleteFile, peers::demoRefused("附件不存在"));
+    server.route("POST", deleteFile, peers::RouteEffect::Changes, peers::demoRefused("附件不存在"));
     for (int i : {0, 1}) {
         const std::size_t alerts = alertMessages().size();
         ASSERT_TRUE(UIEvents::tap(badge(i)));
@@ -234,7 +238,7 @@ TEST_F(DiseaseCourseTest, PicturesGoUpAndTheSecondOfThreeIsDeleted) {
 TEST_F(DiseaseCourseTest, OnlyAVoiceUploadTakesTheRecordedNote) {
     // The voice's upload is refused: the note waits, and the next picture's
     // answer does not take it.
-    server.route("POST", kRest + "attachment/upload", peers::demoRefused("上传失败"));
+    server.route("POST", kRest + "attachment/upload", peers::RouteEffect::Changes, peers::demoRefused("上传失败"));
     hold(2);
     until([&] { return !alertMessages().empty(); }, "the refusal");
     EXPECT_EQ(alertMessages().back(), "上传失败");

@@ -15,7 +15,7 @@ namespace {
 class CarePlanPicturesTest : public CarePlanTest {};
 
 TEST_F(CarePlanPicturesTest, EveryPictureHasItsFile) {
-    server.route("GET", kCarePlan + "reply/replyList/D001/10001",
+    server.route("GET", kCarePlan + "reply/replyList/D001/10001", peers::RouteEffect::Reads,
                  carePlanOk(Value::dict(
                      {{"replyList", Value::array({Value::dict({{"reply_type", "D"},
                                                                {"reply_content", ""},
@@ -24,11 +24,11 @@ TEST_F(CarePlanPicturesTest, EveryPictureHasItsFile) {
                                                   Value::dict({{"reply_type", "U"}, {"reply_content", "好"}})})},
                       {"doctorUrl", ""}})));
     server.route(
-        "GET", kCarePlan + "healing/getHealingInfo/DS1/H1",
+        "GET", kCarePlan + "healing/getHealingInfo/DS1/H1", peers::RouteEffect::Reads,
         carePlanOk(Value::dict({{"plans", Value::array({Value::dict(
                                               {{"kind_name", "随访表单"},
                                                {"plan", Value::array({Value::dict({{"title", "周随访表"}})})}})})}})));
-    server.route("GET", kCarePlan + "healing/userGetHealing/10001",
+    server.route("GET", kCarePlan + "healing/userGetHealing/10001", peers::RouteEffect::Reads,
                  carePlanOk(Value::array({Value::dict({{"id", "H1"}, {"healing_name", "初诊"}})})));
     const std::vector<std::pair<std::string, qv::ScreenProperties>> screens = {
         {"QVKPatientFormsViewController", {}},

@@ -87,8 +87,9 @@ Value entry(const char* name) {
 // Entries one per section in answer order; a refused list answer alerts its
 // message and keeps the rows; a group answer without a list builds no control.
 TEST_F(RecordBookTest, SectionsInOrderAndARefusedAnswerKeepsThem) {
-    server.route("GET", kGroups, carePlanOk(Value::array({Value::dict({{"group_id", "A"}, {"group_desc", "甲"}})})));
-    server.route("GET", kList + "{group}/create_time/1/15",
+    server.route("GET", kGroups, peers::RouteEffect::Reads,
+                 carePlanOk(Value::array({Value::dict({{"group_id", "A"}, {"group_desc", "甲"}})})));
+    server.route("GET", kList + "{group}/create_time/1/15", peers::RouteEffect::Reads,
                  carePlanOk(Value::dict({{"pageData", Value::array({entry("甲"), entry("乙"), entry("丙")})}})));
     auto screen = openBook(2);
     ASSERT_EQ(screen->numberOfSectionsInTableView(*table()), 3);
@@ -97,7 +98,7 @@ TEST_F(RecordBookTest, SectionsInOrderAndARefusedAnswerKeepsThem) {
     EXPECT_EQ(row(*screen, 2)[0], "丙");
     EXPECT_EQ(table()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 1)).size.height, 57);
 
-    server.route("GET", kList + "{group}/create_time/1/15", peers::demoRefused("M"));
+    server.route("GET", kList + "{group}/create_time/1/15", peers::RouteEffect::Reads, peers::demoRefused("M"));
     ASSERT_TRUE(pf::UIEvents::chooseSegment(groups(), 1));
     settleRequests(3);
     EXPECT_EQ(alertMessages().back(), "M");
@@ -105,15 +106,15 @@ TEST_F(RecordBookTest, SectionsInOrderAndARefusedAnswerKeepsThem) {
 
     startAfresh();
     server.clearRequests();
-    server.route("GET", kGroups, carePlanOk(Value::dict()));
+    server.route("GET", kGroups, peers::RouteEffect::Reads, carePlanOk(Value::dict()));
     openBook(1);
     EXPECT_FALSE(groups());
     EXPECT_TRUE(requestsTo(kList).empty());
 }
 
 TEST_F(RecordBookTest, AddOpensTheEntryFormAndBackPopsEach) {
-    server.route("GET", kGroups, carePlanOk(Value::array()));
-    server.route("GET", kList + "-1/create_time/1/15", carePlanOk(Value::dict()));
+    server.route("GET", kGroups, peers::RouteEffect::Reads, carePlanOk(Value::array()));
+    server.route("GET", kList + "-1/create_time/1/15", peers::RouteEffect::Reads, carePlanOk(Value::dict()));
     auto screen = openBook(2);
     auto add = std::static_pointer_cast<pf::UIButton>(screen->navigationItem()->rightBarButtonItem()->customView());
     EXPECT_EQ(add->titleForState(pf::UIControlStateNormal), "添加");

@@ -33,8 +33,9 @@ protected:
 };
 
 TEST_F(TaskListTest, FetchesOnEachAppearanceAndShowsTheEmptyTextUntilTasksCome) {
-    server.route("GET", kPlans, carePlanOk(Value::array()));
-    server.route("GET", kCarePlan + "healing/userGetHealing/10001", carePlanOk(Value::array()));
+    server.route("GET", kPlans, peers::RouteEffect::Reads, carePlanOk(Value::array()));
+    server.route("GET", kCarePlan + "healing/userGetHealing/10001", peers::RouteEffect::Reads,
+                 carePlanOk(Value::array()));
     auto list = open<QVKPatientFormsViewController>("QVKPatientFormsViewController");
     settleRequests(1);
     EXPECT_EQ(list->title(), "我的任务");
@@ -45,7 +46,7 @@ TEST_F(TaskListTest, FetchesOnEachAppearanceAndShowsTheEmptyTextUntilTasksCome) 
     EXPECT_EQ(requestsTo(kPlans).back().header("duvededkey"), "4");
 
     // Tasks appear on the server; coming back from the visit records shows them.
-    server.route("GET", kPlans,
+    server.route("GET", kPlans, peers::RouteEffect::Reads,
                  carePlanOk(Value::array({task("P12", "高血压周随访表", Value("1"), "/form/a.htm?x=1"),
                                           task("P13", "血压照片上传", Value(""), "")})));
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("就诊记录")));
@@ -80,7 +81,7 @@ TEST_F(TaskListTest, ARowStaysInsideTheScreenAndAMissingDateShowsNothing) {
     Value absent = task("P21", "血压照片上传", Value(""), "");
     absent.removeObjectForKey("plan_exec_date");
     Value longTitle = task("P22", "出院后第一次高血压、糖尿病及用药情况综合随访评估问卷", Value("1"), "/form/a.htm");
-    server.route("GET", kPlans, carePlanOk(Value::array({null, absent, longTitle})));
+    server.route("GET", kPlans, peers::RouteEffect::Reads, carePlanOk(Value::array({null, absent, longTitle})));
     open<QVKPatientFormsViewController>("QVKPatientFormsViewController");
     settleRequests(1);
     const pf::CGFloat W = qv::screenWidth();
@@ -110,7 +111,7 @@ TEST_F(TaskListTest, AFailedAnswerAlertsAndLeavesTheListEmpty) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        server.route("GET", kPlans, c.answer);
+        server.route("GET", kPlans, peers::RouteEffect::Reads, c.answer);
         open<QVKPatientFormsViewController>("QVKPatientFormsViewController");
         settleRequests(1);
         EXPECT_EQ(alertMessages(), std::vector<std::string>{c.alert});
@@ -127,7 +128,7 @@ protected:
         Answer page = Answer::text("<html><body>表单</body></html>");
         page.contentType = "text/html; charset=utf-8";
         page.cipher = Answer::Cipher::Never;
-        server.route("GET", "/csm/*", page);
+        server.route("GET", "/csm/*", peers::RouteEffect::Reads, page);
     }
     void untilLoaded() {
         until([&] { return !page()->isLoading(); }, "the form page");

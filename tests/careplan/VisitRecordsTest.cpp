@@ -36,7 +36,7 @@ Value visit(const char* id, std::string name) {
 class VisitRecordsTest : public CarePlanTest {
 protected:
     std::shared_ptr<QVKPatientMedicalInfoViewController> openVisits(Value visits) {
-        server.route("GET", kVisits, carePlanOk(visits));
+        server.route("GET", kVisits, peers::RouteEffect::Reads, carePlanOk(visits));
         auto s = open<QVKPatientMedicalInfoViewController>("QVKPatientMedicalInfoViewController");
         settleRequests(1);
         return s;
@@ -142,7 +142,7 @@ TEST_F(VisitRecordsTest, TreatmentItemsByGroup) {
                                                                          {"type_flag", "1"},
                                                                          {"link", "/form/plan.htm?form=week"}})})}}),
                         Value::dict({{"kind_name", "复查项目"}, {"plan", Value::array()}})})}});
-    server.route("GET", kCarePlan + "healing/getHealingInfo/DS1/H1", carePlanOk(items));
+    server.route("GET", kCarePlan + "healing/getHealingInfo/DS1/H1", peers::RouteEffect::Reads, carePlanOk(items));
     auto screen = open<QVKPatientMedicalItemInfoViewController>("QVKPatientMedicalItemInfoViewController",
                                                                 {{"infoDic", visit("H1", "初诊")}});
     settleRequests(1);
@@ -158,7 +158,8 @@ TEST_F(VisitRecordsTest, TreatmentItemsByGroup) {
     EXPECT_EQ(label<pf::UILabel>(cell, 3)->text(), "实际执行时间：");
 
     // A swipe reveals the rule button, which opens the item's rule read-only.
-    server.route("GET", kCarePlan + "rule/getRule/F1", carePlanOk(Value::dict({{"id", "R1"}})));
+    server.route("GET", kCarePlan + "rule/getRule/F1", peers::RouteEffect::Reads,
+                 carePlanOk(Value::dict({{"id", "R1"}})));
     auto swipeable = std::dynamic_pointer_cast<pf::SwipeableTableViewCell>(
         table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
     ASSERT_TRUE(swipeable);
@@ -191,7 +192,7 @@ TEST_F(VisitRecordsTest, EachItemsCardStaysInItsRowSoTheNextItemShows) {
         {{"plans", Value::array({Value::dict({{"kind_name", "随访表单"},
                                               {"plan", Value::array({item("F1", "周随访表"), item("F2", "用药问卷"),
                                                                      item("F3", "血压照片")})}})})}});
-    server.route("GET", kCarePlan + "healing/getHealingInfo/DS1/H1", carePlanOk(items));
+    server.route("GET", kCarePlan + "healing/getHealingInfo/DS1/H1", peers::RouteEffect::Reads, carePlanOk(items));
     auto screen = open<QVKPatientMedicalItemInfoViewController>("QVKPatientMedicalItemInfoViewController",
                                                                 {{"infoDic", visit("H1", "初诊")}});
     settleRequests(1);
@@ -211,7 +212,8 @@ TEST_F(VisitRecordsTest, EachItemsCardStaysInItsRowSoTheNextItemShows) {
 }
 
 TEST_F(VisitRecordsTest, ItemsWithoutAListOfGroupsChangeNothing) {
-    server.route("GET", kCarePlan + "healing/getHealingInfo/DS1/H1", carePlanOk(Value::dict({{"plans", "none"}})));
+    server.route("GET", kCarePlan + "healing/getHealingInfo/DS1/H1", peers::RouteEffect::Reads,
+                 carePlanOk(Value::dict({{"plans", "none"}})));
     open<QVKPatientMedicalItemInfoViewController>("QVKPatientMedicalItemInfoViewController",
                                                   {{"infoDic", visit("H1", "初诊")}});
     settleRequests(1);

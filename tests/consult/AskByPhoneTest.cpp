@@ -147,7 +147,7 @@ TEST_F(AskByPhoneTest, TheOrderCarriesTheChosenOptionPatientAndNumber) {
 TEST_F(AskByPhoneTest, AnOrderAnswerWithoutDataIsToldOtherAnswersAreNot) {
     open();
     ask("电话");
-    server.route("POST", kRest + "order/saveOrder", Answer::text("not json"));
+    server.route("POST", kRest + "order/saveOrder", peers::RouteEffect::Changes, Answer::text("not json"));
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交订单")));
     until([&] { return !alertMessages().empty(); }, "the failure");
     EXPECT_EQ(alertMessages().back(), "网络异常");

@@ -86,8 +86,9 @@ protected:
         d.setObject(pf::Value("13700000000"), "telephone");
         d.setObject(pf::Value("13700000009"), "qwz_telephone");
         demo.install(server);
-        server.route("GET", kRest + "user/accountInfo/{id}", ok(pf::Value::dict({{"lb", pf::Value::dict()}})));
-        server.route("GET", kRest + "userFamily/familyList/{id}", ok(familyMembers()));
+        server.route("GET", kRest + "user/accountInfo/{id}", peers::RouteEffect::Reads,
+                     ok(pf::Value::dict({{"lb", pf::Value::dict()}})));
+        server.route("GET", kRest + "userFamily/familyList/{id}", peers::RouteEffect::Reads, ok(familyMembers()));
     }
     // The decrypted bodies of the order requests so far.
     std::vector<pf::Value> orderBodies() const {

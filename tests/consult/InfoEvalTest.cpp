@@ -20,14 +20,17 @@ protected:
         ServerScreenTest::SetUp();
         pf::PlaceholderViewController::registerPlaceholder("QVKLoginCtrl");
         qv::registerConsultClasses();
-        server.route("GET", kRest + "orderEvaluate/evaluation/{id}", [this](const RecordedRequest&) {
-            return qvtest::ok(
-                Value::dict({{"totals", static_cast<std::int64_t>(ratings.count())}, {"pageData", ratings}}));
-        });
-        server.route("POST", kRest + "adv/evaluteOrder/{user}/{id}", [this](const RecordedRequest& r) {
-            ratings.addObject(Value::dict({{"username", "用户"}, {"evaluate_result", qvtest::queryItem(r, "result")}}));
-            return qvtest::ok(Value::dict());
-        });
+        server.route(
+            "GET", kRest + "orderEvaluate/evaluation/{id}", peers::RouteEffect::Reads, [this](const RecordedRequest&) {
+                return qvtest::ok(
+                    Value::dict({{"totals", static_cast<std::int64_t>(ratings.count())}, {"pageData", ratings}}));
+            });
+        server.route("POST", kRest + "adv/evaluteOrder/{user}/{id}", peers::RouteEffect::Changes,
+                     [this](const RecordedRequest& r) {
+                         ratings.addObject(
+                             Value::dict({{"username", "用户"}, {"evaluate_result", qvtest::queryItem(r, "result")}}));
+                         return qvtest::ok(Value::dict());
+                     });
     }
     void open() {
         screen = std::make_shared<qv::QVKInfoEvalCtrl>();
@@ -67,7 +70,7 @@ TEST_F(InfoEvalTest, ACommentTravelsEscapedAndJoinsTheListOnceAccepted) {
 }
 
 TEST_F(InfoEvalTest, ARefusedCommentStaysInTheFieldAndEmptyOrSignedOutSendsNothing) {
-    server.route("POST", kRest + "adv/evaluteOrder/{user}/{id}",
+    server.route("POST", kRest + "adv/evaluteOrder/{user}/{id}", peers::RouteEffect::Changes,
                  Answer::json(Value::dict({{"success", "false"}, {"msg", "评价失败"}})));
     open();
     ASSERT_TRUE(send("很好"));

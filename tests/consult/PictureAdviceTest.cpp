@@ -146,9 +146,10 @@ TEST_F(PictureAdviceTest, ASuccessOpensTheOrderScreenOnceAndARefusalShowsItsMess
     ask("  \n");
     server.fail("POST", kRest + "order/saveOrder", peers::Fault::stall(1));
     ASSERT_TRUE(tapSubmit());
-    ASSERT_TRUE(tapSubmit());
+    EXPECT_FALSE(tapSubmit()) << "the order's wait takes the second tap";
     until([&] { return !orderBodies().empty(); }, "the order");
-    EXPECT_FALSE(pf::ProgressHUD::isVisible()) << "no overlay while the order goes";
+    EXPECT_TRUE(pf::ProgressHUD::isVisible()) << "the order holds the screen while it goes";
+    EXPECT_EQ(pf::ProgressHUD::state().maskType, pf::ProgressHUDMaskType::Clear);
     settleNetwork();
     EXPECT_EQ(orderBodies().size(), 1u) << "a double tap sends one order";
     EXPECT_EQ(orderBodies()[0]["advOrder"]["question"], "  \n");
@@ -169,7 +170,7 @@ TEST_F(PictureAdviceTest, ASuccessOpensTheOrderScreenOnceAndARefusalShowsItsMess
 
     // Back on the form, a refused order shows the server's word.
     nav_->popViewControllerAnimated(false);
-    server.route("POST", kRest + "order/saveOrder",
+    server.route("POST", kRest + "order/saveOrder", peers::RouteEffect::Changes,
                  Answer::json(Value::dict({{"success", "false"}, {"msg", "医生今日义诊已满"}})));
     ASSERT_TRUE(tapSubmit());
     until([&] { return alertMessages().size() == 2; }, "the refusal");
@@ -274,25 +275,26 @@ TEST_F(PictureAdviceTest, PicturesGoUpUnderOneBusinessIdAndComeOffWhenTheServerA
     // The thumbnail is the fetched picture, decoded from its JPEG bytes.
     until([&] { return thumbnails()[0]->image() && thumbnails()[0]->image()->hasPicture(); }, "the thumbnail");
 
-    // Two deletions answered in reverse order take away the right two. No
-    // answer leaves before the screen has been looked at: a tap runs what
-    // the main loop has, so an answer already in would be taken in the tap.
-    std::promise<void> lookedAt, secondAnswered;
+    // A deletion holds the screen until its answer: a tap on another badge
+    // meanwhile is taken by its wait. No answer leaves before the screen has
+    // been looked at: a tap runs what the main loop has, so an answer
+    // already in would be taken in the tap.
+    std::promise<void> lookedAt;
     auto looked = lookedAt.get_future().share();
-    auto released = secondAnswered.get_future().share();
     Value first = demo.attachments(id)[0], second = demo.attachments(id)[2];
-    server.route("POST", kRest + "attachment/deleteFile", [&, looked, released](const RecordedRequest& r) {
-        looked.wait_for(std::chrono::seconds(5));
-        if (queryItem(r, "id") == first["id"].str()) released.wait_for(std::chrono::seconds(5));
-        Answer a = ok(Value());
-        if (queryItem(r, "id") == second["id"].str()) secondAnswered.set_value();
-        return a;
-    });
-    // The delete badges of the first and the third thumbnail.
+    server.route("POST", kRest + "attachment/deleteFile", peers::RouteEffect::Changes,
+                 [&, looked](const RecordedRequest&) {
+                     looked.wait_for(std::chrono::seconds(5));
+                     return ok(Value());
+                 });
+    // The delete badges of the first and then the third thumbnail.
     ASSERT_TRUE(pf::UIEvents::tap(deleteBadge(thumbnails()[0])));
-    ASSERT_TRUE(pf::UIEvents::tap(deleteBadge(thumbnails()[2])));
+    EXPECT_FALSE(pf::UIEvents::tap(deleteBadge(thumbnails()[2]))) << "the deletion's wait takes it";
     EXPECT_EQ(thumbnails().size(), 3u) << "nothing goes before the answer";
     lookedAt.set_value();
+    until([&] { return thumbnails().size() == 2 && !pf::ProgressHUD::isVisible(); }, "the first deletion");
+    pf::UIEvents::settle();
+    ASSERT_TRUE(pf::UIEvents::tap(deleteBadge(thumbnails()[1])));
     until([&] { return thumbnails().size() == 1; }, "both deletions");
     // The one left is the second picture (the darker red).
     until([&] { return thumbnails()[0]->image() && thumbnails()[0]->image()->hasPicture(); }, "its thumbnail");
@@ -309,7 +311,7 @@ TEST_F(PictureAdviceTest, PicturesGoUpUnderOneBusinessIdAndComeOffWhenTheServerA
     EXPECT_EQ(queries, (std::set<std::string>{"id=" + first["id"].str(), "id=" + second["id"].str()}));
 
     // A failed upload adds nothing; the order still carries the business id.
-    server.route("POST", kRest + "attachment/upload",
+    server.route("POST", kRest + "attachment/upload", peers::RouteEffect::Changes,
                  Answer::json(Value::dict({{"success", "false"}, {"msg", "上传失败"}})));
     addPicture(10);
     EXPECT_EQ(alertMessages().back(), "上传失败");
@@ -322,7 +324,7 @@ TEST_F(PictureAdviceTest, PicturesGoUpUnderOneBusinessIdAndComeOffWhenTheServerA
 }
 
 TEST_F(PictureAdviceTest, AFailedUploadAloneSendsNoAttachmentFlagButTheBusinessId) {
-    server.route("POST", kRest + "attachment/upload",
+    server.route("POST", kRest + "attachment/upload", peers::RouteEffect::Changes,
                  Answer::json(Value::dict({{"success", "false"}, {"msg", "上传失败"}})));
     open();
     addPicture();

@@ -163,7 +163,7 @@ TEST_F(QuickAskTest, ThePatientRowFollowsTheChooserAndTheFamilyList) {
 }
 
 TEST_F(QuickAskTest, WithoutMembersNothingIsSent) {
-    server.route("GET", kRest + "userFamily/familyList/{id}", ok(Value::array()));
+    server.route("GET", kRest + "userFamily/familyList/{id}", peers::RouteEffect::Reads, ok(Value::array()));
     open();
     EXPECT_TRUE(seen("+ 添加就诊人"));
     EXPECT_FALSE(patientDetail());
@@ -197,7 +197,7 @@ TEST_F(QuickAskTest, PicturesDictationAndTheSavedQuestion) {
     EXPECT_EQ(questionView()->text(), "上次的问题");
 
     // A refused upload changes nothing; an accepted one goes under the business id.
-    server.route("POST", kRest + "attachment/upload",
+    server.route("POST", kRest + "attachment/upload", peers::RouteEffect::Changes,
                  Answer::json(Value::dict({{"success", "false"}, {"msg", "上传失败"}})));
     ASSERT_TRUE(pf::UIEvents::tap(pf::viewWithPicture("photoNormal")));
     pickFromLibrary(screen);
@@ -246,7 +246,7 @@ TEST_F(QuickAskTest, TheDepartmentChooserListsTheDemoDepartmentsOrNothing) {
 
     for (Value answer : {Value::dict({{"success", "true"}, {"data", Value::array()}}),
                          Value::dict({{"success", "false"}, {"msg", "没有科室"}})}) {
-        server.route("GET", kRest + "quickOrder/getQvkDept", Answer::json(answer));
+        server.route("GET", kRest + "quickOrder/getQvkDept", peers::RouteEffect::Reads, Answer::json(answer));
         server.clearRequests();
         auto empty = std::make_shared<qv::QVKChooseDepartViewController>();
         push(empty);

@@ -62,8 +62,8 @@ protected:
         ScreenTest::SetUp();
         ASSERT_GT(server.start(), 0);
         pf::Settings::shared().set("server.product", Value(server.baseURL()));
-        server.route("POST", kPay, Answer::json(Value::dict({{"success", "true"}})));
-        server.route("POST", kConfirm, Answer::json(Value::dict({{"success", "true"}})));
+        server.route("POST", kPay, peers::RouteEffect::Changes, Answer::json(Value::dict({{"success", "true"}})));
+        server.route("POST", kConfirm, peers::RouteEffect::Changes, Answer::json(Value::dict({{"success", "true"}})));
         screen = std::make_shared<PayScreen>();
         show(screen);
     }
@@ -74,6 +74,12 @@ protected:
         ScreenTest::TearDown();
     }
     void tap() { ASSERT_TRUE(pf::UIEvents::tap(screen->button)); }
+    // A tap while the change is out: the overlay takes the touch, and the
+    // button's action sent by another way in (a key) is held by the tap.
+    void tapWhileOut() {
+        EXPECT_FALSE(pf::UIEvents::tap(screen->button)) << "the change's wait takes the touch";
+        screen->button->sendActionsForControlEvents(pf::UIControlEventTouchUpInside);
+    }
     std::size_t seen(const std::string& part) {
         std::size_t n = 0;
         for (const auto& r : server.requests()) n += r.decryptedPath.find(part) != std::string::npos;
@@ -92,20 +98,20 @@ TEST_F(OneTapTest, ASecondTapWhileTheChangeIsOutDoesNothingUntilItsLastAnswer) {
     server.fail("POST", kPay, Fault::stall());
     tap();
     waitSeen("addPayList", 1);
-    tap();
-    tap();
+    tapWhileOut();
+    tapWhileOut();
     EXPECT_EQ(screen->ran, 1);
 
     // The split's answer sends the confirmation, which joins the same tap.
     std::atomic<bool> confirmHeld{true};
-    server.route("POST", kConfirm, [&](const peers::RecordedRequest&) {
+    server.route("POST", kConfirm, peers::RouteEffect::Changes, [&](const peers::RecordedRequest&) {
         for (int i = 0; i < 1000 && confirmHeld; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return Answer::json(Value::dict({{"success", "true"}}));
     });
     server.clearFaults();
     server.releaseStalls();
     waitSeen("updateOrderLedPay", 1);
-    tap();
+    tapWhileOut();
     EXPECT_EQ(screen->ran, 1) << "held through the confirmation the answer sent";
 
     confirmHeld = false;

@@ -5,6 +5,7 @@
 #include "core/AllMethod.h"
 #include "core/AllMethodDelegate.h"
 #include "core/ChangingRoutes.h"
+#include "core/RequestRoad.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "peers/ProductServer.h"
@@ -101,7 +102,7 @@ protected:
 }  // namespace
 
 TEST_F(RestLayerTest, EncryptedPostCarriesCipherPathBodyAndHeaders) {
-    server.route("POST", "/vudadedUza/rest/user/login", Answer::text(kAnswer));
+    server.route("POST", "/vudadedUza/rest/user/login", peers::RouteEffect::Changes, Answer::text(kAnswer));
     Value params = Value::dict({{"phone", "13800000000"}, {"n", 12}, {"note", "a\"b\nc"}});
     AllMethod::postData(params, screen, qv::restBase() + "/user/login", AllMethod::POST, 5, Value("obj"), true);
     answered(2);
@@ -129,7 +130,7 @@ TEST_F(RestLayerTest, EncryptedPostCarriesCipherPathBodyAndHeaders) {
 TEST_F(RestLayerTest, GetsFollowTheFlag) {
     Answer cipherAnswer = Answer::text(kAnswer);
     cipherAnswer.cipher = Answer::Cipher::Always;
-    server.route("GET", "/vudadedUza/rest/user/accountInfo/{id}", cipherAnswer);
+    server.route("GET", "/vudadedUza/rest/user/accountInfo/{id}", peers::RouteEffect::Reads, cipherAnswer);
 
     // Flag off: URL as it is, duvededkey "1", the answer reaches the screen
     // as it came even though it is ciphertext.
@@ -193,7 +194,7 @@ TEST_F(RestLayerTest, EveryDeclaredChangeGoesMarkedOnceAndItsLostAnswerIsNotKnow
     for (const std::string& route : qv::changingGetRoutes()) {
         SCOPED_TRACE(route);
         server.clearRequests();
-        server.route("GET", route, [&acted, route](const RecordedRequest&) {
+        server.route("GET", route, peers::RouteEffect::Reads, [&acted, route](const RecordedRequest&) {
             ++acted[route];
             return Answer::text(R"({"success":"true"})");
         });
@@ -222,13 +223,13 @@ TEST_F(RestLayerTest, ARequestSentPastTheLayerIsRefusedBeforeItGoes) {
     int acted = 0;
     for (const char* pattern :
          {"/vudadedUza/rest/cart/delete/{user}", "/vudadedUza/rest/cart/cartList/{user}", "/csm/zorvApi/plan/{user}"})
-        server.route("GET", pattern, [&](const RecordedRequest&) {
+        server.route("GET", pattern, peers::RouteEffect::Reads, [&](const RecordedRequest&) {
             ++acted;
             return Answer::text(R"({"success":"true"})");
         });
-    server.route("POST", "/zorvApi/user/save", Answer::text(R"({"success":"true"})"));
-    server.route("POST", "/kavelink/web/PXR.PublicService.cls", Answer::text("<x/>"));
-    server.route("GET", "/peers/photos/{name}", Answer::text("picture"));
+    server.route("POST", "/zorvApi/user/save", peers::RouteEffect::Changes, Answer::text(R"({"success":"true"})"));
+    server.route("POST", "/kavelink/web/PXR.PublicService.cls", peers::RouteEffect::Changes, Answer::text("<x/>"));
+    server.route("GET", "/peers/photos/{name}", peers::RouteEffect::Reads, Answer::text("picture"));
     auto manager = pf::HTTPRequestOperationManager::manager();
     manager->setResponseSerializer(pf::HTTPResponseSerializer::serializer());
     struct Case {
@@ -274,6 +275,78 @@ TEST_F(RestLayerTest, ARequestSentPastTheLayerIsRefusedBeforeItGoes) {
     EXPECT_EQ(server.requests().size(), 2u);
 }
 
+namespace {
+// A screen that notes the overlay as each answer is handed to it.
+class OverlayAtAnswer : public pf::NSObject, public qv::AFOperationDelegate {
+public:
+    std::vector<pf::ProgressHUDState> seen;
+    void afOperation(pf::HTTPRequestOperation&, const std::string&, long) override {
+        seen.push_back(pf::ProgressHUD::state());
+    }
+};
+}  // namespace
+
+// Every change the layer sends holds the screen until its outcome has been
+// handed over, sent outside a tap and with no wait of its screen's: a bare
+// wait takes the touches from the send to the answer, and goes with it. A
+// read holds nothing.
+TEST_F(RestLayerTest, AChangeHoldsTheScreenUntilItsOutcomeInATapOrNot) {
+    server.route("POST", "/vudadedUza/rest/cart/save", peers::RouteEffect::Changes, Answer::text(kAnswer));
+    server.route("GET", "/vudadedUza/rest/cart/delete/{user}", peers::RouteEffect::Changes, Answer::text(kAnswer));
+    server.route("GET", "/vudadedUza/rest/cart/cartList/{user}", peers::RouteEffect::Reads, Answer::text(kAnswer));
+    auto overlay = std::make_shared<OverlayAtAnswer>();
+    struct Case {
+        const char* path;
+        long method;
+        bool holds;
+    } cases[] = {
+        {"/cart/save", AllMethod::POST, true},
+        {"/cart/delete/U1?id=7", AllMethod::GET, true},
+        {"/cart/cartList/U1", AllMethod::GET, false},
+    };
+    long tag = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        AllMethod::postData(Value(), overlay, qv::restBase() + c.path, c.method, ++tag, Value(), false);
+        const pf::ProgressHUDState sent = pf::ProgressHUD::state();
+        EXPECT_EQ(sent.visible, c.holds);
+        if (c.holds) {
+            EXPECT_EQ(sent.maskType, pf::ProgressHUDMaskType::Clear);
+        }
+        ASSERT_TRUE(qvtest::waitFor([&] { return overlay->seen.size() == static_cast<std::size_t>(tag); }));
+        const pf::ProgressHUDState atAnswer = overlay->seen.back();
+        EXPECT_EQ(atAnswer.visible && atAnswer.maskType == pf::ProgressHUDMaskType::Clear, c.holds);
+        EXPECT_FALSE(pf::ProgressHUD::isVisible()) << "the hold goes with the outcome";
+    }
+}
+
+// The road's addresses are those under the product server's API bases,
+// wherever its address puts them, and the hospitals' services; another
+// prefix on the same server is not.
+TEST_F(RestLayerTest, TheRoadIsTheServersApiBases) {
+    struct Case {
+        const char* server;
+        const char* url;
+        bool onRoad;
+    } cases[] = {
+        {"http://127.0.0.1:8701", "http://127.0.0.1:8701/vudadedUza/rest/cart/save", true},
+        {"http://127.0.0.1:8701", "http://127.0.0.1:8701/csm/zorvApi/plan/U1", true},
+        {"http://127.0.0.1:8701", "http://127.0.0.1:8701/duveded/zorvApi/message/x", true},
+        {"http://127.0.0.1:8701", "http://127.0.0.1:8701/zorvApi/user/save", true},
+        {"http://127.0.0.1:8701", "http://10.0.0.9/h1001/PXR.PublicService.cls", true},
+        {"http://127.0.0.1:8701", "http://127.0.0.1:8701/vudadedUza/restx/save", false},
+        {"http://127.0.0.1:8701", "http://127.0.0.1:8701/csm/form/a", false},
+        {"http://127.0.0.1:8701", "http://127.0.0.1:8701/tenpay/payNotifyUrl.jsp", false},
+        {"http://host/app", "http://host/app/vudadedUza/rest/cart/save", true},
+        {"http://host/app/", "http://host/app/zorvApi/user/save", true},
+        {"http://host/app", "http://host/vudadedUza/rest/cart/save", false},
+    };
+    for (const auto& c : cases) {
+        pf::Settings::shared().set("server.product", Value(c.server));
+        EXPECT_EQ(qv::onTheRoad(c.url), c.onRoad) << c.server << " " << c.url;
+    }
+}
+
 TEST_F(RestLayerTest, APostWithoutBodyCarriesNoContentLength) {
     qvtest::RawServer raw(
         [](const std::string&) { return qvtest::httpAnswer(200, {"Content-Type: text/plain"}, "plain answer"); });
@@ -289,8 +362,9 @@ TEST_F(RestLayerTest, APostWithoutBodyCarriesNoContentLength) {
 }
 
 TEST_F(RestLayerTest, FailurePathsDeliverWhatCame) {
-    server.route("POST", "/vudadedUza/rest/order/*", Answer::text(R"({"success":"false","msg":"库存不足"})"));
-    server.route("GET", "/duveded/zorvApi/message/*", Answer::text(R"({"success":"true"})"));
+    server.route("POST", "/vudadedUza/rest/order/*", peers::RouteEffect::Changes,
+                 Answer::text(R"({"success":"false","msg":"库存不足"})"));
+    server.route("GET", "/duveded/zorvApi/message/*", peers::RouteEffect::Reads, Answer::text(R"({"success":"true"})"));
     server.fail("POST", "/vudadedUza/rest/order/500", Fault::withStatus(500));
     server.fail("GET", "/duveded/zorvApi/message/json", Fault::withContentType("application/json"));
     server.fail("POST", "/vudadedUza/rest/order/closed", Fault::closeConnection());
@@ -339,8 +413,9 @@ TEST_F(RestLayerTest, TimeOutAfterTwentySecondsGivesFail) {
 }
 
 TEST_F(RestLayerTest, ZorvApiCallsSplitAfterZorvApi) {
-    server.route("GET", "/csm/zorvApi/plan/list", Answer::text(kAnswer));
-    server.route("POST", "/vudadedUza/rest/zorvApi/user/phoneHosRegister/{tel}/{pw}", Answer::text(kAnswer));
+    server.route("GET", "/csm/zorvApi/plan/list", peers::RouteEffect::Reads, Answer::text(kAnswer));
+    server.route("POST", "/vudadedUza/rest/zorvApi/user/phoneHosRegister/{tel}/{pw}", peers::RouteEffect::Changes,
+                 Answer::text(kAnswer));
 
     // The care-plan call: the whole tail after "zorvApi/" encrypted; only
     // duvededkey "4"; a delegate with only the long form gets a nil object.
@@ -372,7 +447,7 @@ TEST_F(RestLayerTest, ZorvApiCallsSplitAfterZorvApi) {
 }
 
 TEST_F(RestLayerTest, FormWithoutObjectEncryptsThePathAlways) {
-    server.route("GET", "/vudadedUza/rest/*", Answer::text(kAnswer));
+    server.route("GET", "/vudadedUza/rest/*", peers::RouteEffect::Reads, Answer::text(kAnswer));
     std::string url = qv::restBase() + "/a/vudadedUza/rest/b";
     struct Case {
         bool flag;
@@ -399,11 +474,12 @@ TEST_F(RestLayerTest, FormWithoutObjectEncryptsThePathAlways) {
 }
 
 TEST_F(RestLayerTest, UploadNamesItsPartAndBusinessIdentifier) {
-    server.route("POST", "/vudadedUza/rest/attachment/upload", [](const RecordedRequest& r) {
-        return Answer::json(Value::dict(
-            {{"success", "true"},
-             {"data", Value::array({Value::dict({{"id", "3"}, {"businessId", r.header("businessId")}})})}}));
-    });
+    server.route(
+        "POST", "/vudadedUza/rest/attachment/upload", peers::RouteEffect::Changes, [](const RecordedRequest& r) {
+            return Answer::json(Value::dict(
+                {{"success", "true"},
+                 {"data", Value::array({Value::dict({{"id", "3"}, {"businessId", r.header("businessId")}})})}}));
+        });
     pf::Bytes voice(200000, 0x49);
 
     struct Case {
@@ -424,11 +500,17 @@ TEST_F(RestLayerTest, UploadNamesItsPartAndBusinessIdentifier) {
         const std::size_t before = pf::ProgressHUD::history().size();
         AllMethod::postSingleFile(voice, screen, c.tag, c.object, "SJ");
         answered(2);
-        // The overlay showed the progress, up to the whole body, and is gone.
+        // The overlay held the screen from the send (a bare wait), then
+        // showed the progress, up to the whole body, and is gone.
         std::vector<double> shown;
         const auto& history = pf::ProgressHUD::history();
-        for (const auto& state : std::vector(history.begin() + static_cast<std::ptrdiff_t>(before), history.end())) {
+        ASSERT_GT(history.size(), before);
+        EXPECT_EQ(history[before].kind, pf::ProgressHUDKind::Spinner);
+        EXPECT_EQ(history[before].maskType, pf::ProgressHUDMaskType::Clear);
+        for (const auto& state :
+             std::vector(history.begin() + static_cast<std::ptrdiff_t>(before) + 1, history.end())) {
             ASSERT_EQ(state.kind, pf::ProgressHUDKind::Progress);
+            EXPECT_EQ(state.maskType, pf::ProgressHUDMaskType::Clear);
             EXPECT_EQ(state.status, pf::format("%.0f%%", state.progress * 100));
             shown.push_back(state.progress);
         }
@@ -465,7 +547,8 @@ TEST_F(RestLayerTest, UploadNamesItsPartAndBusinessIdentifier) {
 }
 
 TEST_F(RestLayerTest, PostFileAnswersThroughTheIndexForm) {
-    server.route("POST", "/vudadedUza/rest/consult/addFile", Answer::text(R"({"success":"true"})"));
+    server.route("POST", "/vudadedUza/rest/consult/addFile", peers::RouteEffect::Changes,
+                 Answer::text(R"({"success":"true"})"));
     AllMethod::postFile(pf::Bytes{1, 2, 3}, Value::dict({{"orderId", "88"}}), screen,
                         qv::restBase() + "/consult/addFile", AllMethod::kVideoUploadTag, 2);
     answered(1);
@@ -484,7 +567,7 @@ TEST_F(RestLayerTest, PostFileAnswersThroughTheIndexForm) {
 }
 
 TEST_F(RestLayerTest, TheLayerHoldsTheDelegateUntilItsAnswer) {
-    server.route("POST", "/vudadedUza/rest/feedback", Answer::text(kAnswer));
+    server.route("POST", "/vudadedUza/rest/feedback", peers::RouteEffect::Changes, Answer::text(kAnswer));
     std::vector<std::string> seen;
     struct Closing : pf::NSObject, qv::AFOperationDelegate {
         std::vector<std::string>* seen;

@@ -24,19 +24,20 @@ protected:
     void SetUp() override {
         DoctorTest::SetUp();
         serveDoctors(3);
-        server.route("GET", "/vudadedUza/rest/provinceCity/province",
+        server.route("GET", "/vudadedUza/rest/provinceCity/province", peers::RouteEffect::Reads,
                      qvtest::ok(Value::array({Value::dict({{"id", "33"}, {"provinceDesc", "浙江省"}}),
                                               Value::dict({{"id", "44"}, {"provinceDesc", "广东省"}})})));
-        server.route("GET", "/vudadedUza/rest/provinceCity/city/{id}", [](const RecordedRequest& r) {
-            return qvtest::ok(Value::array({Value::dict(
-                {{"id", r.param("id") + "01"}, {"cityDesc", r.param("id") == "33" ? "青禾市" : "广州市"}})}));
-        });
-        server.route("GET", "/vudadedUza/rest/dict/department",
+        server.route(
+            "GET", "/vudadedUza/rest/provinceCity/city/{id}", peers::RouteEffect::Reads, [](const RecordedRequest& r) {
+                return qvtest::ok(Value::array({Value::dict(
+                    {{"id", r.param("id") + "01"}, {"cityDesc", r.param("id") == "33" ? "青禾市" : "广州市"}})}));
+            });
+        server.route("GET", "/vudadedUza/rest/dict/department", peers::RouteEffect::Reads,
                      qvtest::ok(Value::array({Value::dict({{"id", "1"}, {"desc", "内科"}})})));
     }
     // Every page: up to 50 doctors of the totals, ids "D<page>-<n>".
     void serveDoctors(int totals) {
-        server.route("GET", kList + "{page}/{size}", [totals](const RecordedRequest& r) {
+        server.route("GET", kList + "{page}/{size}", peers::RouteEffect::Reads, [totals](const RecordedRequest& r) {
             int page = static_cast<int>(Value(r.param("page")).integerValue());
             Value rows = Value::array();
             for (int i = (page - 1) * 50; i < std::min(totals, page * 50); ++i)
@@ -270,7 +271,7 @@ TEST_F(DoctorFinderTest, EachPanelTakesTheKeysAndEscapeClosesIt) {
 }
 
 TEST_F(DoctorFinderTest, NoPanelStaysOnTheKeyWindowOverTheDoctorPage) {
-    server.route("GET", "/vudadedUza/rest/*", qvtest::ok(Value::dict()));
+    server.route("GET", "/vudadedUza/rest/*", peers::RouteEffect::Reads, qvtest::ok(Value::dict()));
     serveDoctors(3);
     open<qv::QVKSearchDoctorTableViewController>();
     until([&] { return rows() == 3; }, "the doctors");

@@ -35,13 +35,14 @@ protected:
 };
 
 TEST_F(DoctorInfoScreensTest, ArticlesEndAtTheFirstRepeatedOneAndAFailedPageIsAskedAgain) {
-    server.route("GET", kRest + "article/articleList/{id}/{ac}/{page}/{size}", [](const RecordedRequest& r) {
-        std::string page = r.param("page");
-        Value rows = page == "1"   ? Value::array({article("1"), article("2")})
-                     : page == "2" ? Value::array({article("3")})
-                                   : Value::array({article("2"), article("4")});
-        return qvtest::ok(Value::dict({{"articleList", Value::dict({{"pageData", rows}})}}));
-    });
+    server.route("GET", kRest + "article/articleList/{id}/{ac}/{page}/{size}", peers::RouteEffect::Reads,
+                 [](const RecordedRequest& r) {
+                     std::string page = r.param("page");
+                     Value rows = page == "1"   ? Value::array({article("1"), article("2")})
+                                  : page == "2" ? Value::array({article("3")})
+                                                : Value::array({article("2"), article("4")});
+                     return qvtest::ok(Value::dict({{"articleList", Value::dict({{"pageData", rows}})}}));
+                 });
     auto screen = std::make_shared<qv::QVKDocTextViewController>();
     screen->setDoctorID(Value("D9"));
     push(screen);
@@ -70,7 +71,7 @@ TEST_F(DoctorInfoScreensTest, ArticlesEndAtTheFirstRepeatedOneAndAFailedPageIsAs
 }
 
 TEST_F(DoctorInfoScreensTest, ADoctorWithoutArticlesShowsOneRowThatOpensNothing) {
-    server.route("GET", kRest + "article/*",
+    server.route("GET", kRest + "article/*", peers::RouteEffect::Reads,
                  qvtest::ok(Value::dict({{"articleList", Value::dict({{"pageData", Value::array()}})}})));
     auto screen = std::make_shared<qv::QVKDocTextViewController>();
     push(screen);
@@ -105,7 +106,7 @@ TEST_F(DoctorInfoScreensTest, ClinicTimesHeadTheirListWithTheirYears) {
 TEST_F(DoctorInfoScreensTest, TheChooserPostsTheChosenTimesFourValuesAndPops) {
     Value times = Value::array({time("2017-01-02", "1", "T1"), time("2017-01-04", "7", "T2"),
                                 Value::dict({{"schedule_date", "2017-01-05"}, {"sid", "T3"}})});
-    server.route("GET", kRest + "doctorService/getAppTimeList/{id}", qvtest::ok(times));
+    server.route("GET", kRest + "doctorService/getAppTimeList/{id}", peers::RouteEffect::Reads, qvtest::ok(times));
     auto chooser = std::make_shared<qv::QVKAppointTimeCtrl>();
     chooser->setCurItemDic(detailWith(Value::array()));
     push(chooser);

@@ -55,19 +55,23 @@ protected:
              {"QVKPictureAdviceViewController", "QVKAskByPhoneController", "QVKVideoAdviceViewController"})
             pf::PlaceholderViewController::registerPlaceholder(name);
         serveDetail(detail(option("30")));
-        server.route("GET", kRest + "orderEvaluate/evaluation/{id}", qvtest::ok(Value::dict({{"totals", 4}})));
-        server.route("GET", kRest + "article/articleList/*",
+        server.route("GET", kRest + "orderEvaluate/evaluation/{id}", peers::RouteEffect::Reads,
+                     qvtest::ok(Value::dict({{"totals", 4}})));
+        server.route("GET", kRest + "article/articleList/*", peers::RouteEffect::Reads,
                      qvtest::ok(Value::dict({{"articleList", Value::dict({{"totals", "12"}})}})));
-        server.route("GET", kRest + "order/findOrderByDoctorId", [](const RecordedRequest& r) {
-            std::string page = peers::queryItem(r.decryptedQuery, "pageNo");
-            Value rows = page == "1"   ? Value::array({ask("A1"), ask("A2"), ask("A3")})
-                         : page == "2" ? Value::array({ask("A4"), ask("A5")})
-                                       : Value::array({ask("A4"), ask("A5")});
-            return qvtest::ok(Value::dict({{"pageData", rows}}));
-        });
-        server.route("GET", kRest + "attention/*", qvtest::ok(Value()));
+        server.route("GET", kRest + "order/findOrderByDoctorId", peers::RouteEffect::Reads,
+                     [](const RecordedRequest& r) {
+                         std::string page = peers::queryItem(r.decryptedQuery, "pageNo");
+                         Value rows = page == "1"   ? Value::array({ask("A1"), ask("A2"), ask("A3")})
+                                      : page == "2" ? Value::array({ask("A4"), ask("A5")})
+                                                    : Value::array({ask("A4"), ask("A5")});
+                         return qvtest::ok(Value::dict({{"pageData", rows}}));
+                     });
+        server.route("GET", kRest + "attention/*", peers::RouteEffect::Reads, qvtest::ok(Value()));
     }
-    void serveDetail(const Value& d) { server.route("GET", kRest + "doctorSearch/doctorDetail/{id}", qvtest::ok(d)); }
+    void serveDetail(const Value& d) {
+        server.route("GET", kRest + "doctorSearch/doctorDetail/{id}", peers::RouteEffect::Reads, qvtest::ok(d));
+    }
     std::shared_ptr<QVKDoctorInfomationController> open(bool waitForAll = true) {
         page = std::make_shared<QVKDoctorInfomationController>();
         page->setDocID(Value("D9"));
@@ -97,7 +101,8 @@ protected:
 };
 
 TEST_F(DoctorPageTest, FourLoadsAtOnceEachAppliedWhenItComes) {
-    server.route("GET", kRest + "orderEvaluate/evaluation/{id}", qvtest::ok(Value::dict({{"totals", -1}})));
+    server.route("GET", kRest + "orderEvaluate/evaluation/{id}", peers::RouteEffect::Reads,
+                 qvtest::ok(Value::dict({{"totals", -1}})));
     server.fail("GET", kRest + "doctorSearch/doctorDetail/{id}", peers::Fault::stall(5));
     open(false);
     until([&] { return rows(4) == 4 && !entry(1).empty() && !entry(2).empty() && server.requests().size() == 4; },
@@ -261,7 +266,7 @@ TEST_F(DoctorPageTest, FollowingChangesTheButtonOnceTheServerAccepted) {
 
     table()->reloadData();
     EXPECT_EQ(follow()->currentTitle(), "已关注") << "a redrawn head keeps it";
-    server.route("GET", kRest + "attention/*",
+    server.route("GET", kRest + "attention/*", peers::RouteEffect::Reads,
                  Answer::json(Value::dict({{"success", "false"}, {"msg", "请稍后再试"}})));
     ASSERT_TRUE(pf::UIEvents::tap(follow()));
     until([&] { return !alertMessages().empty(); }, "the refusal");
@@ -269,7 +274,7 @@ TEST_F(DoctorPageTest, FollowingChangesTheButtonOnceTheServerAccepted) {
     EXPECT_EQ(follow()->currentTitle(), "已关注");
     EXPECT_EQ(requestsTo(kRest + "attention/").back().decryptedPath, kRest + "attention/cancelAttention/10001/D9/AD");
     ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
-    server.route("GET", kRest + "attention/*", qvtest::ok(Value()));
+    server.route("GET", kRest + "attention/*", peers::RouteEffect::Reads, qvtest::ok(Value()));
     ASSERT_TRUE(pf::UIEvents::tap(follow()));
     until([&] { return follow()->currentTitle() == "关注"; }, "unfollowed");
     EXPECT_EQ(follow()->imageForState(pf::UIControlStateNormal)->name(), "空心");
@@ -287,7 +292,7 @@ TEST_F(DoctorPageTest, FollowingChangesTheButtonOnceTheServerAccepted) {
 // doctor's record is read again. Each tap sends one request.
 TEST_F(DoctorPageTest, AFollowWhoseAnswerIsLostSaysSoAndShowsTheServersState) {
     open();
-    server.route("GET", kRest + "attention/*", [this](const RecordedRequest& r) {
+    server.route("GET", kRest + "attention/*", peers::RouteEffect::Reads, [this](const RecordedRequest& r) {
         const bool followed = pf::contains(r.decryptedPath, "/addDocAttention/");
         serveDetail(detail(option("30"), Value::dict(), followed ? "1" : "0"));
         return qvtest::ok(Value());

@@ -159,7 +159,7 @@ TEST_F(HomeGridTest, CatalogueTicksDecideTheTiles) {
 TEST_F(HomeGridTest, EveryPictureOfTheHomeScreenAndTheCatalogueIsDrawn) {
     serveAds("APP001", Value::array({Value::dict({{"target", "A"}}), Value::dict({{"target", "a"}})}));
     server.route(
-        "GET", "/vudadedUza/rest/doctorSearch/getIndexInfo/{a}/{b}",
+        "GET", "/vudadedUza/rest/doctorSearch/getIndexInfo/{a}/{b}", peers::RouteEffect::Reads,
         qvtest::ok(Value::dict(
             {{"docList", Value::array({Value::dict({{"doctor_id", "D001"}, {"name", "李明华"}, {"star_num", 4}})})}})));
     openHome();

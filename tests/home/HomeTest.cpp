@@ -18,16 +18,18 @@ void HomeTest::SetUp() {
                              "QVKCheckDeaseViewController", "QVKEInfomationViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
     server.route(
-        "GET", "/vudadedUza/rest/doctorSearch/getIndexInfo/{a}/{b}",
+        "GET", "/vudadedUza/rest/doctorSearch/getIndexInfo/{a}/{b}", peers::RouteEffect::Reads,
         ok(Value::dict({{"docList", Value::array({Value::dict({{"doctor_id", "D001"}, {"name", "李明华"}})})}})));
     serveAds("APP001", Value::array());
     serveAds("APP004", Value::array());
-    server.route("GET", "/duveded/zorvApi/message/messageList/{size}/{page}", ok(Value::dict({{"totals", 0}})));
-    server.route("GET", "/vudadedUza/rest/hospitalSearch/hospitalList/{page}/{size}", ok(Value::array()));
+    server.route("GET", "/duveded/zorvApi/message/messageList/{size}/{page}", peers::RouteEffect::Reads,
+                 ok(Value::dict({{"totals", 0}})));
+    server.route("GET", "/vudadedUza/rest/hospitalSearch/hospitalList/{page}/{size}", peers::RouteEffect::Reads,
+                 ok(Value::array()));
 }
 
 void HomeTest::serveAds(const std::string& code, const Value& records) {
-    server.route("GET", "/vudadedUza/rest/advertise/getAdvertise/" + code, ok(records));
+    server.route("GET", "/vudadedUza/rest/advertise/getAdvertise/" + code, peers::RouteEffect::Reads, ok(records));
 }
 
 std::shared_ptr<qv::MainCtrl> HomeTest::openHome() {

@@ -34,15 +34,16 @@ protected:
     void SetUp() override {
         DoctorTest::SetUp();
         server.route(
-            "GET", kList + "{page}/{size}",
+            "GET", kList + "{page}/{size}", peers::RouteEffect::Reads,
             qvtest::ok(Value::dict({{"pageData", Value::array({hospital("H001", "青禾一院", "三级甲等"),
                                                                hospital("H003", "青禾中医院", "三级乙等")})}})));
-        server.route("GET", "/vudadedUza/rest/hospitalSearch/getHospitalInfo/{id}", [](const RecordedRequest& r) {
-            return qvtest::ok(
-                Value::dict({{"id", r.param("id")}, {"hosName", "青禾一院"}, {"hosAddress", "人民路1号"}}));
-        });
+        server.route("GET", "/vudadedUza/rest/hospitalSearch/getHospitalInfo/{id}", peers::RouteEffect::Reads,
+                     [](const RecordedRequest& r) {
+                         return qvtest::ok(Value::dict(
+                             {{"id", r.param("id")}, {"hosName", "青禾一院"}, {"hosAddress", "人民路1号"}}));
+                     });
         server.route(
-            "GET", "/vudadedUza/rest/hospitalSearch/getHosDepartment/{id}",
+            "GET", "/vudadedUza/rest/hospitalSearch/getHosDepartment/{id}", peers::RouteEffect::Reads,
             qvtest::ok(Value::array(
                 {Value::dict({{"departDesc", "内科"},
                               {"sublist",
@@ -50,7 +51,7 @@ protected:
                  Value::dict({{"departDesc", "儿科"},
                               {"sublist", Value::array({Value::dict(
                                               {{"departName", "新生儿科"}, {"realDepartId", "H001-302"}})})}})})));
-        server.route("GET", kDoctors + "{page}/{size}",
+        server.route("GET", kDoctors + "{page}/{size}", peers::RouteEffect::Reads,
                      qvtest::ok(Value::dict({{"totals", 1},
                                              {"pageData", Value::array({Value::dict({{"doctor_id", "D001"},
                                                                                      {"name", "李明华"},
@@ -267,7 +268,7 @@ TEST_F(HospitalScreensTest, RowTapCallsTheBlockThenOpensTheHospitalPage) {
 TEST_F(HospitalScreensTest, AnAnswerWithAMessageAlertsAndKeepsTheList) {
     auto finder = openFinder();
     until([&] { return rows(0) == 2; }, "the hospitals");
-    server.route("GET", kList + "{page}/{size}", peers::demoRefused("服务维护中"));
+    server.route("GET", kList + "{page}/{size}", peers::RouteEffect::Reads, peers::demoRefused("服务维护中"));
     finder->searchBarSearchButtonClicked(*pf::visibleViewOfClass<pf::UISearchBar>());
     until([&] { return !alertMessages().empty() && alertMessages().back() == "服务维护中"; }, "the alert");
     EXPECT_EQ(rows(0), 2);
@@ -276,9 +277,9 @@ TEST_F(HospitalScreensTest, AnAnswerWithAMessageAlertsAndKeepsTheList) {
 // ---- Chooser and the finder's answer to it
 
 TEST_F(HospitalScreensTest, ChooserPostsItsFiveEntries) {
-    server.route("GET", "/vudadedUza/rest/provinceCity/province",
+    server.route("GET", "/vudadedUza/rest/provinceCity/province", peers::RouteEffect::Reads,
                  qvtest::ok(Value::array({Value::dict({{"id", "33"}, {"provinceDesc", "浙江省"}})})));
-    server.route("GET", "/vudadedUza/rest/provinceCity/city/{id}",
+    server.route("GET", "/vudadedUza/rest/provinceCity/city/{id}", peers::RouteEffect::Reads,
                  qvtest::ok(Value::array({Value::dict({{"id", "3302"}, {"cityDesc", "杭州市"}})})));
     struct Case {
         const char* what;
@@ -390,7 +391,7 @@ TEST_F(HospitalScreensTest, HospitalPageDoctorsAndDepartments) {
 }
 
 TEST_F(HospitalScreensTest, AFailedDoctorsAnswerStillDismissesTheOverlay) {
-    server.route("GET", kDoctors + "{page}/{size}", peers::Answer::text("boom", 500));
+    server.route("GET", kDoctors + "{page}/{size}", peers::RouteEffect::Reads, peers::Answer::text("boom", 500));
     auto page = std::make_shared<qv::QVKHosInfoViewController>();
     page->setHosInfoDic(Value::dict({{"id", "H001"}}));
     push(page);
@@ -405,7 +406,7 @@ TEST_F(HospitalScreensTest, AFailedDoctorsAnswerStillDismissesTheOverlay) {
 // ---- Map page
 
 TEST_F(HospitalScreensTest, EveryPictureOfTheHospitalScreensIsDrawn) {
-    server.route("GET", kList + "{page}/{size}",
+    server.route("GET", kList + "{page}/{size}", peers::RouteEffect::Reads,
                  qvtest::ok(Value::dict({{"pageData", Value::array({hospital("H001", "青禾一院", "三级甲等"),
                                                                     hospital("H002", "青禾二院", "二级甲等"),
                                                                     hospital("H003", "青禾中医院", "三级乙等")})}})));

@@ -79,7 +79,8 @@ TEST_F(MainCtrlTest, BadgeShowsTheCountUpToNinetyNine) {
                           Case{0, false, ""}, Case{Value(), false, ""}}) {
         Value data = Value::dict();
         if (!c.totals.isNil()) data.setObject(c.totals, "totals");
-        server.route("GET", "/duveded/zorvApi/message/messageList/{size}/{page}", qvtest::ok(data));
+        server.route("GET", "/duveded/zorvApi/message/messageList/{size}/{page}", peers::RouteEffect::Reads,
+                     qvtest::ok(data));
         settleNetwork();
         server.clearRequests();
         openHome();
@@ -164,7 +165,7 @@ TEST_F(MainCtrlTest, CarouselOpensItsTargetsWithoutSignIn) {
 TEST_F(MainCtrlTest, BarPictureIsFetchedOnceAndThenComesFromTheCache) {
     auto picture = pf::readFile(pf::resourcePath("images/back_up.png"));
     ASSERT_TRUE(picture);
-    server.route("GET", "/peers/pictures/{name}", [&](const RecordedRequest&) {
+    server.route("GET", "/peers/pictures/{name}", peers::RouteEffect::Reads, [&](const RecordedRequest&) {
         peers::Answer a = peers::Answer::text(*picture);
         a.contentType = "image/png";
         a.cipher = peers::Answer::Cipher::Never;

@@ -50,28 +50,32 @@ protected:
         // The shop's screen, not linked here.
         pf::PlaceholderViewController::registerPlaceholder("QVKMedicineInfoViewController");
         serveTotals(0, 0, 0, 0, 0);
-        server.route("GET", kRest + "/doctorSearch/getIndexInfo/{a}/{b}",
+        server.route("GET", kRest + "/doctorSearch/getIndexInfo/{a}/{b}", peers::RouteEffect::Reads,
                      qvtest::ok(Value::dict({{"docList", doctors(0, 6)}})));
-        server.route("GET", kRest + "/doctorSearch/getHotKeyWord", qvtest::ok(Value::array({"高血压", "感冒"})));
+        server.route("GET", kRest + "/doctorSearch/getHotKeyWord", peers::RouteEffect::Reads,
+                     qvtest::ok(Value::array({"高血压", "感冒"})));
     }
     // Each kind answers its total after its delay in milliseconds.
     void serveTotals(int doctorsTotal, int diseases, int medicines, int articles, int articleDelay, int doctorDelay = 0,
                      int medicineDelay = 0, int diseaseDelay = 0) {
-        server.route("GET", kRest + "/doctorSearch/searchDocList", after(doctorDelay, [=](const RecordedRequest&) {
+        server.route("GET", kRest + "/doctorSearch/searchDocList", peers::RouteEffect::Reads,
+                     after(doctorDelay, [=](const RecordedRequest&) {
                          return qvtest::ok(Value::array({Value::dict(
                              {{"totals", doctorsTotal}, {"pageData", doctors(0, std::min(doctorsTotal, 3))}})}));
                      }));
-        server.route("GET", kRest + "/science/diseaseList", after(diseaseDelay, [=](const RecordedRequest&) {
+        server.route("GET", kRest + "/science/diseaseList", peers::RouteEffect::Reads,
+                     after(diseaseDelay, [=](const RecordedRequest&) {
                          return Answer::json(Value::dict(
                              {{"success", "true"},
                               {"totals", diseases},
                               {"pageData", Value::array({Value::dict({{"diseaseId", "1"}, {"name", "高血压"}})})}}));
                      }));
-        server.route("GET", kRest + "/medicineSearch/medicineList/{p}/{s}",
+        server.route("GET", kRest + "/medicineSearch/medicineList/{p}/{s}", peers::RouteEffect::Reads,
                      after(medicineDelay, [=](const RecordedRequest&) {
                          return qvtest::ok(Value::dict({{"totals", medicines}, {"pageData", Value::array()}}));
                      }));
-        server.route("GET", kRest + "/health/healthInfo/{p}/{s}", after(articleDelay, [=](const RecordedRequest&) {
+        server.route("GET", kRest + "/health/healthInfo/{p}/{s}", peers::RouteEffect::Reads,
+                     after(articleDelay, [=](const RecordedRequest&) {
                          return qvtest::ok(Value::dict({{"totals", articles}, {"pageData", Value::array()}}));
                      }));
     }
@@ -160,7 +164,7 @@ TEST_F(SearchTest, AnswersOfAnEarlierQueryAreDropped) {
 }
 
 TEST_F(SearchTest, DoctorListPagesUntilNothingNewAndAsksAFailedPageAgain) {
-    server.route("GET", kRest + "/doctorSearch/searchDocList", [](const RecordedRequest& r) {
+    server.route("GET", kRest + "/doctorSearch/searchDocList", peers::RouteEffect::Reads, [](const RecordedRequest& r) {
         int page = static_cast<int>(Value(qvtest::queryItem(r, "pageNo")).integerValue());
         Value rows = page == 1 ? doctors(0, 20) : page == 2 ? doctors(15, 23) : doctors(0, 5);
         return qvtest::ok(Value::array({Value::dict({{"totals", 30}, {"pageData", rows}})}));
@@ -198,16 +202,17 @@ TEST_F(SearchTest, DoctorListPagesUntilNothingNewAndAsksAFailedPageAgain) {
 }
 
 TEST_F(SearchTest, MedicineGridAsksPagesWhileTheTotalAllows) {
-    server.route("GET", kRest + "/medicineSearch/medicineList/{p}/{s}", [](const RecordedRequest& r) {
-        Value rows = Value::array();
-        if (r.param("p") != "3")
-            for (int i = 0; i < 10; ++i)
-                rows.addObject(
-                    Value::dict({{"goodsName", "药" + std::to_string(i)},
-                                 {"price", 12.5},
-                                 {"images", Value::array({Value::dict({{"medicineId", "30" + r.param("p")}})})}}));
-        return qvtest::ok(Value::dict({{"totals", 20}, {"pageData", rows}}));
-    });
+    server.route(
+        "GET", kRest + "/medicineSearch/medicineList/{p}/{s}", peers::RouteEffect::Reads, [](const RecordedRequest& r) {
+            Value rows = Value::array();
+            if (r.param("p") != "3")
+                for (int i = 0; i < 10; ++i)
+                    rows.addObject(
+                        Value::dict({{"goodsName", "药" + std::to_string(i)},
+                                     {"price", 12.5},
+                                     {"images", Value::array({Value::dict({{"medicineId", "30" + r.param("p")}})})}}));
+            return qvtest::ok(Value::dict({{"totals", 20}, {"pageData", rows}}));
+        });
     auto grid = std::make_shared<qv::QVKGoodsViewController>();
     grid->setValueForKey(Value("感冒"), "keyWord");
     push(grid);
@@ -251,9 +256,9 @@ TEST_F(SearchTest, EveryPictureOfTheSearchAndItsListsIsDrawn) {
 }
 
 TEST_F(SearchTest, AnEmptyDiseaseDetailAlertsAndGoesBack) {
-    server.route("GET", kRest + "/health/diseaseDetail/{id}",
+    server.route("GET", kRest + "/health/diseaseDetail/{id}", peers::RouteEffect::Reads,
                  qvtest::ok(Value::dict({{"diseaseContent", Value::array()}})));
-    server.route("GET", kRest + "/doctorSearch/getIndexInfo/{a}/{b}",
+    server.route("GET", kRest + "/doctorSearch/getIndexInfo/{a}/{b}", peers::RouteEffect::Reads,
                  qvtest::ok(Value::dict({{"docList", doctors(0, 2)}})));
     auto detail = std::make_shared<qv::QVKillIntroController>();
     detail->setValueForKey(Value("50101"), "illID");
@@ -267,8 +272,9 @@ TEST_F(SearchTest, DiseaseDetailShowsItsSectionsAndDoctors) {
     Value sections = Value::array();
     for (int i = 0; i < 3; ++i)
         sections.addObject(Value::dict({{"scienceTheme", "标题" + std::to_string(i)}, {"scienceContent", "内容"}}));
-    server.route("GET", kRest + "/health/diseaseDetail/{id}", qvtest::ok(Value::dict({{"diseaseContent", sections}})));
-    server.route("GET", kRest + "/doctorSearch/getIndexInfo/{a}/{b}",
+    server.route("GET", kRest + "/health/diseaseDetail/{id}", peers::RouteEffect::Reads,
+                 qvtest::ok(Value::dict({{"diseaseContent", sections}})));
+    server.route("GET", kRest + "/doctorSearch/getIndexInfo/{a}/{b}", peers::RouteEffect::Reads,
                  qvtest::ok(Value::dict({{"docList", doctors(0, 2)}})));
     auto detail = std::make_shared<qv::QVKillIntroController>();
     detail->setValueForKey(Value("10101"), "illID");

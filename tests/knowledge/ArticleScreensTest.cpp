@@ -33,8 +33,10 @@ class ArticleScreensTest : public qvtest::KnowledgeTest {
 protected:
     void SetUp() override {
         KnowledgeTest::SetUp();
-        server.route("GET", qvtest::kRest + "health/healthArticle/{id}", qvtest::ok(article()));
-        server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", qvtest::ok(article()));
+        server.route("GET", qvtest::kRest + "health/healthArticle/{id}", peers::RouteEffect::Reads,
+                     qvtest::ok(article()));
+        server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", peers::RouteEffect::Reads,
+                     qvtest::ok(article()));
     }
     template <class Screen = QVKEINformationDetailCtrl>
     std::shared_ptr<Screen> open(std::vector<std::pair<std::string, Value>> properties) {
@@ -131,8 +133,8 @@ TEST_F(ArticleScreensTest, FailuresShowTheirTextsAndLeaveTheScreenEmpty) {
     };
     std::size_t asked = 0;
     for (const auto& c : cases) {
-        server.route("GET", qvtest::kRest + "health/healthArticle/{id}", c.answer);
-        server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", c.answer);
+        server.route("GET", qvtest::kRest + "health/healthArticle/{id}", peers::RouteEffect::Reads, c.answer);
+        server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", peers::RouteEffect::Reads, c.answer);
         const auto before = static_cast<std::ptrdiff_t>(alertMessages().size());
         auto screen = open({{"articleId", Value("A001")}, {"doctorId", Value(c.doctor)}});
         settleRequests(++asked);
@@ -154,7 +156,8 @@ Value doctorsArticle() {
 }
 
 TEST_F(ArticleScreensTest, TheWebFormLoadsEitherArticleAndNarrowsItsPicturesAfterTheLoad) {
-    server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", qvtest::ok(doctorsArticle()));
+    server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", peers::RouteEffect::Reads,
+                 qvtest::ok(doctorsArticle()));
     open<qv::QVKEInfoDetailViewController>({{"articleId", Value("A001")}});
     until([&] { return webView() != nullptr; }, "the health article");
     EXPECT_EQ(targetsTo(qvtest::kRest).back(), "/vudadedUza/rest/health/healthArticle/A001");
@@ -205,7 +208,8 @@ TEST_F(ArticleScreensTest, TheScrollFormLaysOutTheArticleUnderItsTitle) {
 
 TEST_F(ArticleScreensTest, ASavedArticleShowsItsHeaderMarkupAndContentWithEmoji) {
     pf::NSUserDefaults::standardUserDefaults().setObject(Value("Q77"), "qwz_id");
-    server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", qvtest::ok(doctorsArticle()));
+    server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", peers::RouteEffect::Reads,
+                 qvtest::ok(doctorsArticle()));
     open<qv::QWZArticalDetail>({{"articleId", Value("881")}, {"doctorId", Value("D301")}});
     EXPECT_TRUE(spinning());
     auto head = pf::visibleViewOfClass<pf::RichTextLabel>();
@@ -237,7 +241,7 @@ TEST_F(ArticleScreensTest, ASavedArticleThatFailsAlertsItsMessageOrTheServersTro
         {"not JSON", Answer::text("<html>"), "服务器被猴子偷走了"},
     };
     for (const auto& c : cases) {
-        server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", c.answer);
+        server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", peers::RouteEffect::Reads, c.answer);
         const auto before = alertMessages().size();
         open<qv::QWZArticalDetail>({{"articleId", Value("881")}, {"doctorId", Value("D301")}});
         until([&] { return alertMessages().size() > before; }, c.what);

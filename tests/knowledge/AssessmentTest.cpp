@@ -10,6 +10,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/UIEvents.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "tests/knowledge/KnowledgeTest.h"
 
 using peers::Answer;
@@ -47,14 +48,14 @@ protected:
         Value conditions = Value::array();
         for (const char* id : {"1", "2", "3"})
             conditions.addObject(Value::dict({{"id", id}, {"name", std::string("评估") + id}, {"nums", "12"}}));
-        server.route("GET", qvtest::kRest + "evalute/disease/{page}/{size}",
+        server.route("GET", qvtest::kRest + "evalute/disease/{page}/{size}", peers::RouteEffect::Reads,
                      qvtest::ok(Value::dict({{"pageData", conditions}})));
         serveQuestions(threeQuestions());
-        server.route("POST", qvtest::kRest + "evalute/riskperson",
+        server.route("POST", qvtest::kRest + "evalute/riskperson", peers::RouteEffect::Changes,
                      qvtest::ok(Value::dict({{"riskLevelSuggestion", "中风险"}})));
     }
     void serveQuestions(const Value& questions) {
-        server.route("GET", qvtest::kRest + "evalute/riskitem/{id}", qvtest::ok(questions));
+        server.route("GET", qvtest::kRest + "evalute/riskitem/{id}", peers::RouteEffect::Reads, qvtest::ok(questions));
     }
     std::shared_ptr<QVKhealthAssessViewController> openList() {
         list = std::make_shared<QVKhealthAssessViewController>();
@@ -138,7 +139,9 @@ TEST_F(AssessmentTest, AnsweringAgainAfterGoingBackReplacesTheAnswer) {
     ASSERT_TRUE(score);
     EXPECT_TRUE(seen("5分"));
 
-    // A new assessment starts afresh with its first answer.
+    // A new assessment starts afresh with its first answer, once the last
+    // one's record, which holds the screen, has been answered.
+    until([] { return !pf::ProgressHUD::isVisible(); }, "the assessment's record");
     nav_->popToViewController(list, false);
     finishAnimations();
     start(1);
@@ -161,7 +164,7 @@ TEST_F(AssessmentTest, ASingleQuestionLeadsStraightToTheScore) {
 TEST_F(AssessmentTest, TheBodysValuesAreEscapedAndAFailedAnswerLeavesTheAdviceEmpty) {
     pf::NSUserDefaults::standardUserDefaults().setObject(Value("王\"小明\\"), "user_name");
     pf::NSUserDefaults::standardUserDefaults().setObject(Value("1"), "diseaseId");
-    server.route("POST", qvtest::kRest + "evalute/riskperson", Answer::text("fail"));
+    server.route("POST", qvtest::kRest + "evalute/riskperson", peers::RouteEffect::Changes, Answer::text("fail"));
     auto score = std::make_shared<QVKhealthScoreViewController>();
     score->setScore(7);
     score->setDetailIds("11,21,33");

@@ -46,8 +46,10 @@ class DiseaseDetailTest : public qvtest::KnowledgeTest {
 protected:
     void SetUp() override { KnowledgeTest::SetUp(); }
     void routes(Answer detailAnswer, Answer doctorAnswer) {
-        server.route("GET", qvtest::kRest + "science/diseasedetail/{id}", std::move(detailAnswer));
-        server.route("GET", qvtest::kRest + "doctorSearch/searchDocList", std::move(doctorAnswer));
+        server.route("GET", qvtest::kRest + "science/diseasedetail/{id}", peers::RouteEffect::Reads,
+                     std::move(detailAnswer));
+        server.route("GET", qvtest::kRest + "doctorSearch/searchDocList", peers::RouteEffect::Reads,
+                     std::move(doctorAnswer));
     }
     std::shared_ptr<QVKDieaseDetailCtrl> open() {
         screen = std::make_shared<QVKDieaseDetailCtrl>();

@@ -38,26 +38,28 @@ class DiseaseLookupTest : public qvtest::KnowledgeTest {
 protected:
     void SetUp() override {
         KnowledgeTest::SetUp();
-        server.route("GET", qvtest::kRest + "health/diseaseCategory",
+        server.route("GET", qvtest::kRest + "health/diseaseCategory", peers::RouteEffect::Reads,
                      qvtest::ok(Value::array({Value::dict({{"id", "1"}, {"description", "内科"}}),
                                               Value::dict({{"id", 2}, {"description", "外科"}})})));
-        server.route("GET", qvtest::kRest + "health/findDiseaseList/{page}/{size}",
+        server.route("GET", qvtest::kRest + "health/findDiseaseList/{page}/{size}", peers::RouteEffect::Reads,
                      [](const peers::RecordedRequest& r) {
                          Value list = peers::queryItem(r.decryptedQuery, "caId") == "1"
                                           ? Value::array({disease("10101", "高血压"), disease("10102", "冠心病")})
                                           : Value::array({disease("20101", "阑尾炎")});
                          return qvtest::ok(Value::dict({{"pageData", list}}));
                      });
-        server.route("GET", qvtest::kRest + "health/diseaseDetail/{id}", [](const peers::RecordedRequest& r) {
-            Value sections = Value::array();
-            if (r.param("id") == "10102")
-                sections = Value::array(
-                    {Value::dict(
-                         {{"id", "7"}, {"scienceTheme", "概述"}, {"scienceContent", "<p>冠心病<br>是心脏病</p>"}}),
-                     Value::dict({{"id", 8}, {"scienceTheme", "治疗"}, {"scienceContent", "<b>药物</b>治疗"}})});
-            return qvtest::ok(Value::dict({{"diseaseContent", sections}}));
-        });
-        server.route("GET", qvtest::kRest + "doctorSearch/doctorList/{page}/{size}",
+        server.route(
+            "GET", qvtest::kRest + "health/diseaseDetail/{id}", peers::RouteEffect::Reads,
+            [](const peers::RecordedRequest& r) {
+                Value sections = Value::array();
+                if (r.param("id") == "10102")
+                    sections = Value::array(
+                        {Value::dict(
+                             {{"id", "7"}, {"scienceTheme", "概述"}, {"scienceContent", "<p>冠心病<br>是心脏病</p>"}}),
+                         Value::dict({{"id", 8}, {"scienceTheme", "治疗"}, {"scienceContent", "<b>药物</b>治疗"}})});
+                return qvtest::ok(Value::dict({{"diseaseContent", sections}}));
+            });
+        server.route("GET", qvtest::kRest + "doctorSearch/doctorList/{page}/{size}", peers::RouteEffect::Reads,
                      qvtest::ok(Value::dict(
                          {{"pageData", Value::array({doctor("D001", 1, 1, 1, 1), doctor("D002", 0, 0, 1, 0)})}})));
     }
@@ -126,7 +128,8 @@ TEST_F(DiseaseLookupTest, ALateListOfAnotherCategoryDoesNotReplaceTheShownOne) {
 }
 
 TEST_F(DiseaseLookupTest, NoCategoriesShowNoDataAndItsRowDoesNothing) {
-    server.route("GET", qvtest::kRest + "health/diseaseCategory", qvtest::ok(Value::array()));
+    server.route("GET", qvtest::kRest + "health/diseaseCategory", peers::RouteEffect::Reads,
+                 qvtest::ok(Value::array()));
     open();
     settleRequests(1);
     settleNetwork();
@@ -223,7 +226,7 @@ TEST_F(DiseaseLookupTest, ASecondDiseaseReplacesTheKeptDetailAndOnlyItLoadsDocto
 }
 
 TEST_F(DiseaseLookupTest, FailedAnswersChangeNothingAndOpenNothing) {
-    server.route("GET", qvtest::kRest + "health/diseaseDetail/{id}",
+    server.route("GET", qvtest::kRest + "health/diseaseDetail/{id}", peers::RouteEffect::Reads,
                  Answer::json(Value::dict({{"success", "false"}, {"data", Value::dict()}})));
     open();
     until([&] { return diseaseNames().size() == 2; }, "the diseases");

@@ -40,21 +40,23 @@ class NewsListTest : public qvtest::KnowledgeTest {
 protected:
     void SetUp() override {
         KnowledgeTest::SetUp();
-        server.route("GET", qvtest::kRest + "health/healthInfoType",
+        server.route("GET", qvtest::kRest + "health/healthInfoType", peers::RouteEffect::Reads,
                      qvtest::ok(Value::array({Value::dict({{"type_id", "1"}, {"type_name", "养生"}}),
                                               Value::dict({{"type_id", 2}, {"type_name", "饮食"}})})));
-        server.route("GET", qvtest::kRest + "health/healthInfo/{page}/{size}", [this](const peers::RecordedRequest& r) {
-            // Held (for at most ten seconds) while a test looks at what shows before the answer.
-            for (int i = 0; holdPages && i < 2000; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            Value all = articlesOf(peers::queryItem(r.decryptedQuery, "typeId"));
-            const int page = std::stoi(r.param("page")), size = std::stoi(r.param("size"));
-            Value rows = Value::array();
-            for (int i = (page - 1) * size; i < page * size && i < static_cast<int>(all.count()); ++i)
-                rows.addObject(all[static_cast<std::size_t>(i)]);
-            return qvtest::ok(Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
-                                           {"pageSize", std::to_string(size)},
-                                           {"pageData", rows}}));
-        });
+        server.route("GET", qvtest::kRest + "health/healthInfo/{page}/{size}", peers::RouteEffect::Reads,
+                     [this](const peers::RecordedRequest& r) {
+                         // Held (for at most ten seconds) while a test looks at what shows before the answer.
+                         for (int i = 0; holdPages && i < 2000; ++i)
+                             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                         Value all = articlesOf(peers::queryItem(r.decryptedQuery, "typeId"));
+                         const int page = std::stoi(r.param("page")), size = std::stoi(r.param("size"));
+                         Value rows = Value::array();
+                         for (int i = (page - 1) * size; i < page * size && i < static_cast<int>(all.count()); ++i)
+                             rows.addObject(all[static_cast<std::size_t>(i)]);
+                         return qvtest::ok(Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
+                                                        {"pageSize", std::to_string(size)},
+                                                        {"pageData", rows}}));
+                     });
     }
     std::atomic<bool> holdPages{false};
     std::vector<std::string> pages() const { return targetsTo(qvtest::kRest + "health/healthInfo/"); }
@@ -209,7 +211,7 @@ TEST_F(NewsListTest, ALateAnswerOfAnotherTypeIsNotShownNorKeptForTheShownType) {
 }
 
 TEST_F(NewsListTest, FailuresShowNetworkTrouble) {
-    server.route("GET", qvtest::kRest + "health/healthInfoType",
+    server.route("GET", qvtest::kRest + "health/healthInfoType", peers::RouteEffect::Reads,
                  peers::Answer::json(Value::dict({{"success", "false"}})));
     news = std::make_shared<QVKEInfomationViewController>();
     push(news);
@@ -220,9 +222,9 @@ TEST_F(NewsListTest, FailuresShowNetworkTrouble) {
     EXPECT_TRUE(types()->segments().empty());
 
     startAfresh();
-    server.route("GET", qvtest::kRest + "health/healthInfoType",
+    server.route("GET", qvtest::kRest + "health/healthInfoType", peers::RouteEffect::Reads,
                  qvtest::ok(Value::array({Value::dict({{"type_id", "1"}, {"type_name", "养生"}})})));
-    server.route("GET", qvtest::kRest + "health/healthInfo/{page}/{size}",
+    server.route("GET", qvtest::kRest + "health/healthInfo/{page}/{size}", peers::RouteEffect::Reads,
                  peers::Answer::json(Value::dict({{"success", "false"}})));
     news = std::make_shared<QVKEInfomationViewController>();
     push(news);

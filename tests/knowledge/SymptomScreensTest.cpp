@@ -27,10 +27,11 @@ class SymptomScreensTest : public qvtest::KnowledgeTest {
 protected:
     void SetUp() override {
         KnowledgeTest::SetUp();
-        server.route("GET", qvtest::kRest + "science/findSymptomTerm/{bid}", [](const peers::RecordedRequest& r) {
-            if (r.param("bid") == "10") return Answer::json(Value::dict({{"error", "none"}}));
-            return Answer::json(Value::array({symptom("161", "胸痛"), symptom("162", "胸闷")}));
-        });
+        server.route("GET", qvtest::kRest + "science/findSymptomTerm/{bid}", peers::RouteEffect::Reads,
+                     [](const peers::RecordedRequest& r) {
+                         if (r.param("bid") == "10") return Answer::json(Value::dict({{"error", "none"}}));
+                         return Answer::json(Value::array({symptom("161", "胸痛"), symptom("162", "胸闷")}));
+                     });
     }
     std::shared_ptr<QVKDiagTabelView> openList() {
         list = std::make_shared<QVKDiagTabelView>();
@@ -75,9 +76,10 @@ TEST_F(SymptomScreensTest, TheFirstPartIsChosenAndItsSymptomsAskedAtOnce) {
 }
 
 TEST_F(SymptomScreensTest, ALateAnswerForAnEarlierPartDoesNotReplaceTheChosenPartsSymptoms) {
-    server.route("GET", qvtest::kRest + "science/findSymptomTerm/{bid}", [](const peers::RecordedRequest& r) {
-        return Answer::json(Value::array({symptom("1", r.param("bid") == "6" ? "胸痛" : "颈痛")}));
-    });
+    server.route("GET", qvtest::kRest + "science/findSymptomTerm/{bid}", peers::RouteEffect::Reads,
+                 [](const peers::RecordedRequest& r) {
+                     return Answer::json(Value::array({symptom("1", r.param("bid") == "6" ? "胸痛" : "颈痛")}));
+                 });
     server.fail("GET", qvtest::kRest + "science/findSymptomTerm/6", peers::Fault::stall());
     openList();
     until([&] { return requestsTo(qvtest::kRest + "science/").size() == 1; }, "the first part's request");
@@ -92,13 +94,15 @@ TEST_F(SymptomScreensTest, ALateAnswerForAnEarlierPartDoesNotReplaceTheChosenPar
 
 TEST_F(SymptomScreensTest, ASymptomListsItsPossibleDiseasesAndADiseaseOpensItsDetail) {
     const std::string longText(200, 'x');
-    server.route("GET", qvtest::kRest + "science/symptom/{sid}",
+    server.route("GET", qvtest::kRest + "science/symptom/{sid}", peers::RouteEffect::Reads,
                  Answer::json(Value::dict(
                      {{"possible_diseases",
                        Value::array({Value::dict({{"id", "2001"}, {"name", "冠心病"}, {"desc", "短"}}),
                                      Value::dict({{"id", "2003"}, {"name", "肋间神经痛"}, {"desc", longText}})})}})));
-    server.route("GET", qvtest::kRest + "science/diseasedetail/{id}", Answer::json(Value::dict()));
-    server.route("GET", qvtest::kRest + "doctorSearch/searchDocList", qvtest::ok(Value::array()));
+    server.route("GET", qvtest::kRest + "science/diseasedetail/{id}", peers::RouteEffect::Reads,
+                 Answer::json(Value::dict()));
+    server.route("GET", qvtest::kRest + "doctorSearch/searchDocList", peers::RouteEffect::Reads,
+                 qvtest::ok(Value::array()));
     openList();
     until([&] { return symptoms()->numberOfRowsInSection(0) == 2; }, "the symptoms");
     pf::UIEvents::selectRow(symptoms(), {0, 0});
@@ -143,14 +147,14 @@ TEST_F(SymptomScreensTest, AnAnswerWithoutTheListEmptiesItAndAFailureKeepsIt) {
         SCOPED_TRACE(c.what);
         startAfresh();
         server.clearFaults();
-        server.route("GET", qvtest::kRest + "science/symptom/{sid}",
+        server.route("GET", qvtest::kRest + "science/symptom/{sid}", peers::RouteEffect::Reads,
                      Answer::json(Value::dict({{"possible_diseases", Value::array({Value::dict({{"id", "1"}})})}})));
         auto diseases = std::make_shared<QVKDiagDieaseCtrl>();
         diseases->setDiagId("161");
         push(diseases);
         until([&] { return table()->numberOfSections() == 1; }, "one disease");
         if (c.failure) server.fail("GET", qvtest::kRest + "science/symptom/{sid}", peers::Fault::withStatus(500));
-        else server.route("GET", qvtest::kRest + "science/symptom/{sid}", c.answer);
+        else server.route("GET", qvtest::kRest + "science/symptom/{sid}", peers::RouteEffect::Reads, c.answer);
         const std::size_t before = server.requests().size();
         diseases->getIndictionData();
         settleRequests(before + 1);

@@ -165,7 +165,8 @@ TEST_F(AppointRequestTest, PicturesShareTheFormsBusinessIdAndADeletionAlwaysRemo
     EXPECT_EQ(qvtest::queryItem(uploads[1], "businessId"), businessId);
     EXPECT_EQ(demo.attachments(businessId).count(), 2u);
 
-    server.route("POST", kRest + "attachment/deleteFile", peers::demoRefused("附件不存在"));
+    server.route("POST", kRest + "attachment/deleteFile", peers::RouteEffect::Changes,
+                 peers::demoRefused("附件不存在"));
     form->deletePicture(0);
     awaitRequests(kRest + "attachment/deleteFile", 1);
     EXPECT_EQ(pf::Inspector::visibleViewsOfClass<qv::CNImageCollectionItem>().size(), 1u);

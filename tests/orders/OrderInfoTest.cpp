@@ -35,7 +35,7 @@ class OrderInfoTest : public qvtest::OrdersTest {
 protected:
     // A pay record of the demo's user, answered in place of the demo's.
     void answerRecord(Value record) {
-        server.route("GET", kRest + "orderPay/advOrderPay/{id}/{user}", qvtest::ok(record));
+        server.route("GET", kRest + "orderPay/advOrderPay/{id}/{user}", peers::RouteEffect::Reads, qvtest::ok(record));
     }
     static Value record(const char* type, const char* status, Value extra = Value::dict()) {
         Value r = Value::dict({{"type_code", type},
@@ -88,8 +88,10 @@ protected:
         return label && !label->isHidden() ? label->text() : "(hidden)";
     }
     void routeSplit() {
-        server.route("POST", kRest + "orderPay/addPayList/*", qvtest::ok(Value::dict({{"userBillId", "UB1"}})));
-        server.route("POST", kRest + "orderPay/updateOrderLedPay/{bill}", qvtest::ok(Value()));
+        server.route("POST", kRest + "orderPay/addPayList/*", peers::RouteEffect::Changes,
+                     qvtest::ok(Value::dict({{"userBillId", "UB1"}})));
+        server.route("POST", kRest + "orderPay/updateOrderLedPay/{bill}", peers::RouteEffect::Changes,
+                     qvtest::ok(Value()));
     }
 };
 
@@ -435,7 +437,7 @@ TEST_F(OrderInfoTest, TheRecordsListOpensTheOlderScreenForCalls) {
     Value row = demo.orders("10001")[1];
     ASSERT_EQ(row["id"], "AO800002");
     row.setObject(Value("电话咨询"), "type_desc");
-    server.route("GET", kRest + "order/orderList/{user}",
+    server.route("GET", kRest + "order/orderList/{user}", peers::RouteEffect::Reads,
                  qvtest::ok(Value::dict({{"pageData", Value::array({row})}, {"pageSize", 1}})));
     auto list = std::make_shared<qv::QVKAdviceRecordViewController>();
     push(list);

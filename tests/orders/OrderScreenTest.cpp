@@ -131,7 +131,7 @@ TEST_F(OrderScreenTest, NoPaymentOrRefundOverAFigureThatCannotBeRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data.description());
         startAfresh();
-        server.route("GET", kRest + c.route, qvtest::ok(c.data));
+        server.route("GET", kRest + c.route, peers::RouteEffect::Reads, qvtest::ok(c.data));
         auto s = open(c.orderId, c.type, c.status);
         settleNetwork();
         EXPECT_EQ(barText(s, 30002), qv::kAmountUnreadable);
@@ -320,7 +320,8 @@ TEST_F(OrderScreenTest, AFollowUpPurchaseTheServerDoesNotKnowStaysUnpaidAndIsNot
 }
 
 TEST_F(OrderScreenTest, AFailedAnswerShowsTheServersTextAndKeepsTheScreen) {
-    server.route("GET", kRest + "orderPay/advOrderPay/{id}/{user}", peers::demoRefused("订单不存在"));
+    server.route("GET", kRest + "orderPay/advOrderPay/{id}/{user}", peers::RouteEffect::Reads,
+                 peers::demoRefused("订单不存在"));
     auto s = std::make_shared<QVKAdviceOrderViewController>();
     s->setValueForKey(Value("AO1"), "orderId");
     s->setValueForKey(Value("0"), "payStatus");

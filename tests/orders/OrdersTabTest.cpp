@@ -393,7 +393,8 @@ TEST_F(OrdersTabTest, SignedOutASegmentChangePushesTheLogin) {
 TEST_F(OrdersTabTest, AFailedListShowsTheAlertAndKeepsTheLists) {
     auto tab = openTab();
     ASSERT_EQ(tab->currentMedicine().count(), 2u);
-    server.route("GET", kRest + "medicineOrder/orderList/{user}/{page}/{size}", peers::demoRefused("系统繁忙"));
+    server.route("GET", kRest + "medicineOrder/orderList/{user}/{page}/{size}", peers::RouteEffect::Reads,
+                 peers::demoRefused("系统繁忙"));
     tab->loadData();
     awaitRequests(kRest + "medicineOrder/orderList/", 2);
     EXPECT_EQ(alertMessages().back(), "加载数据失败");
@@ -416,7 +417,8 @@ TEST_F(OrdersTabTest, AListThatCannotBeReadSaysSoAndShowsNoRowsOfIt) {
     };
     for (const Case& c : cases) {
         startAfresh();
-        server.route("GET", kRest + c.route, qvtest::ok(Value::dict({{"pageData", c.page}})));
+        server.route("GET", kRest + c.route, peers::RouteEffect::Reads,
+                     qvtest::ok(Value::dict({{"pageData", c.page}})));
         auto tab = openTab();
         if (c.segment > 0) {
             pf::visibleViewOfClass<pf::UISegmentedControl>()->setSelectedSegmentIndex(c.segment);
@@ -452,7 +454,7 @@ TEST_F(OrdersTabTest, AMedicineRowShowsItsOrdersOwnFreight) {
         if (!total.isNil()) o.setObject(total, "totalAmount");
         return o;
     };
-    server.route("GET", kRest + "medicineOrder/orderList/{user}/{page}/{size}",
+    server.route("GET", kRest + "medicineOrder/orderList/{user}/{page}/{size}", peers::RouteEffect::Reads,
                  qvtest::ok(Value::dict(
                      {{"pageData", Value::array({
                                        order("A", "249.50", Value("249.50"), Value::array({line("49.90", 5)})),
@@ -506,8 +508,9 @@ TEST_F(OrdersTabTest, AMoneyButtonOverAFigureThatCannotBeReadTakesNoTap) {
         startAfresh();
         const bool consult = c.tag < 60000;
         const peers::Answer page = qvtest::ok(Value::dict({{"pageData", Value::array({c.order})}}));
-        server.route(
-            "GET", kRest + (consult ? "order/orderList/{user}" : "medicineOrder/orderList/{user}/{page}/{size}"), page);
+        server.route("GET",
+                     kRest + (consult ? "order/orderList/{user}" : "medicineOrder/orderList/{user}/{page}/{size}"),
+                     peers::RouteEffect::Reads, page);
         auto tab = openTab();
         if (consult) {
             toConsultations(tab);

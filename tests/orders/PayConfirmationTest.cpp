@@ -300,7 +300,7 @@ TEST_F(HandOverTest, AFailedLoadOffersNoPayment) {
          [this](const std::string& route) { server.fail("GET", route, peers::Fault::closeConnection()); }, "网络异常"},
         {"order/orderDetail/", "{orderNo}",
          [this](const std::string& route) {
-             server.route("GET", route,
+             server.route("GET", route, peers::RouteEffect::Reads,
                           peers::Answer::json(Value::dict({{"success", "false"}, {"msg", "订单不存在"}})));
          },
          "订单不存在"},
@@ -334,9 +334,10 @@ TEST_F(HandOverTest, AFailedLoadOffersNoPayment) {
 TEST_F(AlipayNoticeTest, BackFromAPaidOrderTheOlderRecordsShowItPaid) {
     qv::registerConsultRecordClasses();
     // The user's orders as the server holds them at each load, on one page.
-    server.route("GET", kRest + "order/orderList/{user}", [this](const peers::RecordedRequest&) {
-        return qvtest::ok(Value::dict({{"pageData", demo.orders("10001")}, {"pageSize", 1}}));
-    });
+    server.route("GET", kRest + "order/orderList/{user}", peers::RouteEffect::Reads,
+                 [this](const peers::RecordedRequest&) {
+                     return qvtest::ok(Value::dict({{"pageData", demo.orders("10001")}, {"pageSize", 1}}));
+                 });
     auto list = std::make_shared<qv::QVKAdviceRecordViewController>();
     push(list);
     awaitRequests(kRest + "order/orderList/", 1);

@@ -7,6 +7,7 @@
 
 #include "peers/ProductServer.h"
 #include "peers/ServerCipher.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
 #include "tests/support/TestSupport.h"
 
@@ -36,10 +37,12 @@ protected:
 }  // namespace
 
 TEST_F(ProductServerTest, DecryptsPathAndBodyAndAnswersByTheWireRules) {
-    server.route("POST", "/vudadedUza/rest/user/login/{phone}/{password}", [](const peers::RecordedRequest& r) {
-        return Answer::json(pf::Value::dict({{"success", "true"}, {"phone", r.param("phone")}}));
-    });
-    server.route("GET", "/duveded/zorvApi/message/list", Answer::text(R"({"success":"true"})"));
+    server.route("POST", "/vudadedUza/rest/user/login/{phone}/{password}", peers::RouteEffect::Changes,
+                 [](const peers::RecordedRequest& r) {
+                     return Answer::json(pf::Value::dict({{"success", "true"}, {"phone", r.param("phone")}}));
+                 });
+    server.route("GET", "/duveded/zorvApi/message/list", peers::RouteEffect::Reads,
+                 Answer::text(R"({"success":"true"})"));
 
     std::string path = "/vudadedUza/rest/" + cipher.encrypt("user/login/13800000000/pw?from=app");
     auto res = client->Post(path.c_str(), {{"duvededkey", "4"}}, cipher.encrypt(R"({"a":1})"), "application/json");
@@ -67,7 +70,7 @@ TEST_F(ProductServerTest, DecryptsPathAndBodyAndAnswersByTheWireRules) {
 }
 
 TEST_F(ProductServerTest, TellsAFieldSentEmptyFromOneNotSent) {
-    server.route("GET", "/vudadedUza/rest/user/info", Answer::text(R"({"success":"true"})"));
+    server.route("GET", "/vudadedUza/rest/user/info", peers::RouteEffect::Reads, Answer::text(R"({"success":"true"})"));
     std::string path = "/vudadedUza/rest/" + cipher.encrypt("user/info");
     auto empty = client->Get(path.c_str(), {{"duvededkey", ""}, {"X-Set", "v"}});
     auto none = client->Get(path.c_str(), {{"X-Set", "v"}});
@@ -83,7 +86,8 @@ TEST_F(ProductServerTest, TellsAFieldSentEmptyFromOneNotSent) {
 }
 
 TEST_F(ProductServerTest, RecordsMultipartPartsAndAnswersThemInJSON) {
-    server.route("POST", "/vudadedUza/rest/attachment/upload", Answer::text(R"({"success":"true"})"));
+    server.route("POST", "/vudadedUza/rest/attachment/upload", peers::RouteEffect::Changes,
+                 Answer::text(R"({"success":"true"})"));
     httplib::MultipartFormDataItems items{{"upload", "ID3\x04", "20260105.mp3", "audio/mpeg"}};
     auto res =
         client->Post("/vudadedUza/rest/attachment/upload?businessType=A&businessId=B7", {{"businessId", "B7"}}, items);
@@ -100,7 +104,7 @@ TEST_F(ProductServerTest, RecordsMultipartPartsAndAnswersThemInJSON) {
 }
 
 TEST_F(ProductServerTest, FailsRoutesAsTold) {
-    server.route("POST", "/csm/zorvApi/*", Answer::text(R"({"success":"false"})"));
+    server.route("POST", "/csm/zorvApi/*", peers::RouteEffect::Changes, Answer::text(R"({"success":"false"})"));
     server.fail("POST", "/csm/zorvApi/plan/status", Fault::withStatus(500));
     server.fail("POST", "/csm/zorvApi/plan/type", Fault::withContentType("application/json"));
     server.fail("POST", "/csm/zorvApi/plan/garbage", Fault::garbage());
@@ -126,7 +130,7 @@ TEST_F(ProductServerTest, FailsRoutesAsTold) {
     // The connection closes before the route acts, or after it (a change
     // made, its answer lost).
     std::atomic<int> acted{0};
-    server.route("POST", "/csm/zorvApi/plan/acts", [&](const peers::RecordedRequest&) {
+    server.route("POST", "/csm/zorvApi/plan/acts", peers::RouteEffect::Changes, [&](const peers::RecordedRequest&) {
         ++acted;
         return Answer::text("{}");
     });
@@ -182,23 +186,29 @@ TEST_F(ProductServerTest, ServesTheDemoDataAndOnlyItsMounts) {
     ASSERT_TRUE(outside);
     EXPECT_EQ(outside->status, 404);
     EXPECT_EQ(outside->body, "not found");
+
+    // A data file's route states what it does too.
+    const std::string file = pf::joinPath(home_, "routes.json");
+    ASSERT_TRUE(pf::writeFileAtomically(
+        file, R"({"routes": [{"method": "GET", "path": "/vudadedUza/rest/cart/delete/{u}", "answer": {}}]})"));
+    EXPECT_FALSE(server.loadRoutes(file, &error));
+    EXPECT_NE(error.find("effect"), std::string::npos) << error;
 }
 
-// A route says where it is registered what it does against its method: a
-// GET that changes is refused unmarked and acted on marked; the list of such
-// routes is what was declared, in order.
-TEST_F(ProductServerTest, RoutesDeclareWhatTheyDoAgainstTheirMethod) {
+// Every route says where it is registered what it does, whatever its
+// method: a GET that changes is refused unmarked and acted on marked; the
+// routes are listed with what they said, in order.
+TEST_F(ProductServerTest, RoutesDeclareWhatTheyDo) {
     int deleted = 0;
-    server.route(
-        "GET", "/vudadedUza/rest/cart/delete/{user}",
-        [&](const peers::RecordedRequest&) {
-            ++deleted;
-            return Answer::text(R"({"success":"true"})");
-        },
-        peers::RouteEffect::Changes);
-    server.route("GET", "/vudadedUza/rest/cart/cartList/{user}", Answer::text(R"({"success":"true"})"));
-    server.route("POST", "/vudadedUza/rest/cart/find", Answer::text("{}"), peers::RouteEffect::Reads);
-    server.route("POST", "/vudadedUza/rest/cart/save", Answer::text("{}"));
+    server.route("GET", "/vudadedUza/rest/cart/delete/{user}", peers::RouteEffect::Changes,
+                 [&](const peers::RecordedRequest&) {
+                     ++deleted;
+                     return Answer::text(R"({"success":"true"})");
+                 });
+    server.route("GET", "/vudadedUza/rest/cart/cartList/{user}", peers::RouteEffect::Reads,
+                 Answer::text(R"({"success":"true"})"));
+    server.route("POST", "/vudadedUza/rest/cart/find", peers::RouteEffect::Reads, Answer::text("{}"));
+    server.route("POST", "/vudadedUza/rest/cart/save", peers::RouteEffect::Changes, Answer::text("{}"));
 
     struct Case {
         const char* path;
@@ -220,8 +230,11 @@ TEST_F(ProductServerTest, RoutesDeclareWhatTheyDoAgainstTheirMethod) {
     EXPECT_TRUE(server.requests()[0].unmarkedChange);
 
     std::vector<std::string> declared;
-    for (const auto& r : server.routesAgainstTheirMethod())
-        declared.push_back(r.method + " " + r.pattern + (r.changes ? " changes" : " reads"));
-    EXPECT_EQ(declared, (std::vector<std::string>{"GET /vudadedUza/rest/cart/delete/{user} changes",
-                                                  "POST /vudadedUza/rest/cart/find reads"}));
+    for (const auto& r : server.declaredRoutes())
+        declared.push_back(r.method + " " + r.pattern +
+                           (r.effect == peers::RouteEffect::Changes ? " changes" : " reads"));
+    EXPECT_EQ(declared,
+              (std::vector<std::string>{
+                  "GET /vudadedUza/rest/cart/delete/{user} changes", "GET /vudadedUza/rest/cart/cartList/{user} reads",
+                  "POST /vudadedUza/rest/cart/find reads", "POST /vudadedUza/rest/cart/save changes"}));
 }

@@ -44,7 +44,7 @@ protected:
     std::shared_ptr<QVKAppointOrderViewController> openWithAnswer(const std::string& id, Value answer) {
         answer_ = std::move(answer);
         if (!routed_)
-            product.route("GET", "/vudadedUza/rest/app/findRecord/*",
+            product.route("GET", "/vudadedUza/rest/app/findRecord/*", peers::RouteEffect::Reads,
                           [this](const peers::RecordedRequest&) { return peers::Answer::json(answer_); });
         routed_ = true;
         auto screen = std::make_shared<QVKAppointOrderViewController>();
@@ -132,7 +132,7 @@ TEST_F(AppointOrderTest, TheRecordFillsTheRows) {
 }
 
 TEST_F(AppointOrderTest, CancellingSendsTheTemplateWithTheIdAsJSONText) {
-    product.route("POST", "/vudadedUza/rest/app/updateRecord",
+    product.route("POST", "/vudadedUza/rest/app/updateRecord", peers::RouteEffect::Changes,
                   peers::Answer::json(Value::dict({{"success", "true"}, {"msg", "取消成功"}})));
     // An id with a quote, a slash and a backslash keeps to its path segment
     // and its JSON string.
@@ -196,12 +196,13 @@ TEST_F(AppointOrderTest, ACancellationLostOrRefusedShowsTheStatusTheServerHolds)
         held = r;
         answer_ = Value::dict({{"success", "true"}, {"data", r}});
     };
-    product.route("POST", "/vudadedUza/rest/app/updateRecord", [&](const peers::RecordedRequest&) {
-        if (held["status"] == "6")
-            return peers::Answer::json(Value::dict({{"success", "false"}, {"msg", "订单已取消,不能重复操作"}}));
-        hold(cancelled);
-        return peers::Answer::json(Value::dict({{"success", "true"}, {"msg", "取消成功"}}));
-    });
+    product.route(
+        "POST", "/vudadedUza/rest/app/updateRecord", peers::RouteEffect::Changes, [&](const peers::RecordedRequest&) {
+            if (held["status"] == "6")
+                return peers::Answer::json(Value::dict({{"success", "false"}, {"msg", "订单已取消,不能重复操作"}}));
+            hold(cancelled);
+            return peers::Answer::json(Value::dict({{"success", "true"}, {"msg", "取消成功"}}));
+        });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         product.clearRequests();

@@ -332,6 +332,8 @@ protected:
         ASSERT_EQ(typed.size(), 2u);
         typed[0]->setText(name);
         typed[1]->setText(idNo);
+        // The last registration's result holds the screen while it shows.
+        for (int i = 0; i < 60 && pf::ProgressHUD::isVisible(); ++i) pf::RunLoop::main().advance(0.1);
         ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("绑定")));
     }
     std::vector<peers::RecordedRequest> registrations() const {
@@ -391,7 +393,7 @@ TEST_F(AllHospitalsTest, FoundCardsAreKeptAndRegisteredUnderTheAccount) {
 TEST_F(AllHospitalsTest, ARegistrationWithoutItsAnswerIsLookedUpBeforeAnythingIsToldOrSentAgain) {
     const std::string registerRoute = "/vudadedUza/rest/zorvApi/user/phoneHosRegister/{telephone}/{password}";
     const std::string cardsRoute = "/vudadedUza/rest/user/login/{phone}/{password}";
-    product.route("POST", cardsRoute, [this](const peers::RecordedRequest& r) {
+    product.route("POST", cardsRoute, peers::RouteEffect::Changes, [this](const peers::RecordedRequest& r) {
         if (r.param("password") != "qel vora#1") return peers::Answer::json(Value::dict({{"success", "false"}}));
         Value held = Value::array();
         for (const Value& c : demo.registeredCards(r.param("phone")).arrayValue())
@@ -486,7 +488,7 @@ TEST_F(AllHospitalsTest, ARegistrationWithoutItsAnswerIsLookedUpBeforeAnythingIs
     // Refused: the server's own words.
     peers::Answer refused = peers::Answer::text(R"({"success":"false","msg":"账号已停用"})");
     refused.cipher = peers::Answer::Cipher::Never;
-    product.route("POST", registerRoute, refused);
+    product.route("POST", registerRoute, peers::RouteEffect::Changes, refused);
     presentSheet();
     from = pf::ProgressHUD::history().size();
     press(kName, kIdNo);
@@ -501,7 +503,7 @@ TEST_F(AllHospitalsTest, ARegistrationWithoutItsAnswerIsLookedUpBeforeAnythingIs
 // again and sends no second registration of the same cards.
 TEST_F(AllHospitalsTest, ALoginAnswerWithoutCardsLeavesALostRegistrationNotKnown) {
     const std::string registerRoute = "/vudadedUza/rest/zorvApi/user/phoneHosRegister/{telephone}/{password}";
-    product.route("POST", "/vudadedUza/rest/user/login/{phone}/{password}",
+    product.route("POST", "/vudadedUza/rest/user/login/{phone}/{password}", peers::RouteEffect::Changes,
                   peers::Answer::json(Value::dict({{"success", "true"},
                                                    {"msg", "登录成功"},
                                                    {"data", Value::dict({{"id", "10001"},

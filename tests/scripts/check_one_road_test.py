@@ -13,6 +13,8 @@ REFUSED = {
     "the loader": ("consult/Screen.cpp",
                    'auto text = pf::NSURLConnection::sendSynchronousRequest(request, &response, &error);'),
     "the HTTP client": ("registration/Screen.cpp", 'manager_ = pf::HTTPRequestOperationManager::manager();'),
+    "the HTTP client made": ("shop/Screen.cpp", 'auto m = std::make_shared<pf::HTTPRequestOperationManager>();'),
+    "the exchange's header": ("home/Screen.cpp", '#include "platform/net/HTTPRequestOperation.h"'),
     "its header": ("shop/Screen.h", '#include "platform/net/NSURLConnection.h"'),
     "the engine": ("orders/Screen.cpp", 'pf::CurlEngine::shared().start(request, {});'),
     "the road's pass": ("home/Screen.cpp", 'request.setGatePass(qv::roadPass());'),

@@ -27,8 +27,9 @@ class AddressTest : public ShopOrderTest {
 protected:
     void SetUp() override {
         ShopOrderTest::SetUp();
-        server.route("POST", kAddressSave, peers::Answer::text(R"({"success":"true","msg":"ok"})"));
-        server.route("POST", "/vudadedUza/rest/consigneeAddress/delete/{id}",
+        server.route("POST", kAddressSave, peers::RouteEffect::Changes,
+                     peers::Answer::text(R"({"success":"true","msg":"ok"})"));
+        server.route("POST", "/vudadedUza/rest/consigneeAddress/delete/{id}", peers::RouteEffect::Changes,
                      peers::Answer::text(R"({"success":"true","msg":"删除成功"})"));
     }
     std::shared_ptr<qv::QVKAddressListViewController> openList() {
@@ -215,8 +216,9 @@ TEST_F(AddressTest, AChangeWhoseAnswerIsLostShowsTheServersAddresses) {
         std::lock_guard lock(held->first);
         return peers::Answer::json(Value::dict({{"success", "true"}, {"data", held->second}}));
     };
-    server.route("GET", kAddressList, [answer](const peers::RecordedRequest&) { return answer(); });
-    server.route("POST", kAddressSave, [held, answer](const peers::RecordedRequest& r) {
+    server.route("GET", kAddressList, peers::RouteEffect::Reads,
+                 [answer](const peers::RecordedRequest&) { return answer(); });
+    server.route("POST", kAddressSave, peers::RouteEffect::Changes, [held, answer](const peers::RecordedRequest& r) {
         Value body = pf::parseJSON(bodyOf(r));
         std::lock_guard lock(held->first);
         Value record = Value::dict({{"id", body["id"].str().empty() ? "AD3" : body["id"].str()},
@@ -231,11 +233,12 @@ TEST_F(AddressTest, AChangeWhoseAnswerIsLostShowsTheServersAddresses) {
         else items.push_back(record);
         return peers::Answer::text(R"({"success":"true","msg":"保存成功"})");
     });
-    server.route("POST", "/vudadedUza/rest/consigneeAddress/delete/{id}", [held](const peers::RecordedRequest&) {
-        std::lock_guard lock(held->first);
-        held->second.mutableArray().pop_back();
-        return peers::Answer::text(R"({"success":"true","msg":"删除成功"})");
-    });
+    server.route("POST", "/vudadedUza/rest/consigneeAddress/delete/{id}", peers::RouteEffect::Changes,
+                 [held](const peers::RecordedRequest&) {
+                     std::lock_guard lock(held->first);
+                     held->second.mutableArray().pop_back();
+                     return peers::Answer::text(R"({"success":"true","msg":"删除成功"})");
+                 });
     for (const char* route : {kAddressSave.c_str(), "/vudadedUza/rest/consigneeAddress/delete/*"})
         server.fail("POST", route, peers::Fault::answerLost());
     for (const auto& c : cases) {

@@ -50,7 +50,7 @@ protected:
     }
     void SetUp() override {
         ShopTest::SetUp();
-        server.route("GET", kShopList + "{p}/{s}", [this](const RecordedRequest& r) {
+        server.route("GET", kShopList + "{p}/{s}", peers::RouteEffect::Reads, [this](const RecordedRequest& r) {
             if (failList) return Answer::text("not json");
             int p = std::stoi(r.param("p"));
             // Page 2 repeats the ids of page 1 when asked to.
@@ -58,7 +58,7 @@ protected:
             return qvtest::ok(page(from, from + 15, 100));
         });
         // Category c has second-level types c1 and c2; each has two third-level types.
-        server.route("GET", kShopTypes, [this](const RecordedRequest& r) {
+        server.route("GET", kShopTypes, peers::RouteEffect::Reads, [this](const RecordedRequest& r) {
             std::string id = r.decryptedQuery.substr(std::string("typeId=").size());
             if (id == slowCategory) std::this_thread::sleep_for(std::chrono::milliseconds(300));
             if (id == failingChild) return Answer::text("fail", 500);

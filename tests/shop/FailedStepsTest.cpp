@@ -40,7 +40,7 @@ protected:
         serveAddresses();
     }
     void serveAddresses() {
-        server.route("GET", qvtest::kAddressList,
+        server.route("GET", qvtest::kAddressList, peers::RouteEffect::Reads,
                      peers::Answer::json(Value::dict({{"success", "true"}, {"data", qvtest::shopAddresses()}})));
     }
     static std::string barTitle() {

@@ -104,8 +104,8 @@ TEST_F(LogisticsTest, AnswersInAnyCaseRefusalsAndATraceOfOneEntry) {
     for (const auto& c : cases) {
         afresh();
         server.clearRequests();
-        server.route("GET", kRest + "medicineOrder/orderDetail/{user}", c.detail);
-        server.route("GET", kRest + "medicineOrder/orderExpress/{code}/{id}", c.trace);
+        server.route("GET", kRest + "medicineOrder/orderDetail/{user}", peers::RouteEffect::Reads, c.detail);
+        server.route("GET", kRest + "medicineOrder/orderExpress/{code}/{id}", peers::RouteEffect::Reads, c.trace);
         auto screen = open("M1", "1");
         if (c.traces) awaitRequests(kRest + "medicineOrder/orderExpress/", c.traces);
         EXPECT_EQ(requestsTo(kRest + "medicineOrder/orderExpress/").size(), c.traces) << c.what;
@@ -124,16 +124,18 @@ TEST_F(LogisticsTest, AnswersInAnyCaseRefusalsAndATraceOfOneEntry) {
 
 TEST_F(LogisticsTest, ValuesTravelEscapedAsOneSegmentOrQueryValue) {
     std::string parcelSeen;
-    server.route("GET", kRest + "medicineOrder/orderDetail/{user}", [](const peers::RecordedRequest& r) {
-        return peers::demoOk(
-            Value::dict({{"orderInfo", Value::dict({{"orderNo", Value(peers::queryItem(r.decryptedQuery, "orderNo"))},
-                                                    {"expressComCode", "sf"},
-                                                    {"expressId", "A/B 1%"}})}}));
-    });
-    server.route("GET", kRest + "medicineOrder/orderExpress/{code}/{id}", [&](const peers::RecordedRequest& r) {
-        parcelSeen = r.param("id");
-        return peers::demoOk(Value::dict({{"express", Value::array()}}));
-    });
+    server.route("GET", kRest + "medicineOrder/orderDetail/{user}", peers::RouteEffect::Reads,
+                 [](const peers::RecordedRequest& r) {
+                     return peers::demoOk(Value::dict(
+                         {{"orderInfo", Value::dict({{"orderNo", Value(peers::queryItem(r.decryptedQuery, "orderNo"))},
+                                                     {"expressComCode", "sf"},
+                                                     {"expressId", "A/B 1%"}})}}));
+                 });
+    server.route("GET", kRest + "medicineOrder/orderExpress/{code}/{id}", peers::RouteEffect::Reads,
+                 [&](const peers::RecordedRequest& r) {
+                     parcelSeen = r.param("id");
+                     return peers::demoOk(Value::dict({{"express", Value::array()}}));
+                 });
     auto screen = open("M 1&x=2", "7");
     awaitRequests(kRest + "medicineOrder/orderExpress/", 1);
     EXPECT_EQ(requestsTo(kRest + "medicineOrder/orderDetail/")[0].decryptedQuery, "orderId=7&orderNo=M%201%26x%3D2");

@@ -214,23 +214,25 @@ TEST_F(MedicineDetailTest, ACartReadThatCrossesALostAddNeitherMisleadsTheLookNor
                                          {"buyAmount", pieces}}));
         return qvtest::ok(lines);
     };
-    server.route("GET", qvtest::kShopRest + "cart/cartList/10001", [held, opened, cart](const peers::RecordedRequest&) {
-        std::int64_t pieces;
-        bool first;
-        {
-            std::lock_guard lock(held->mutex);
-            pieces = held->pieces;
-            first = ++held->reads == 1;
-        }
-        // The page's first read is answered only after the add.
-        if (first) opened.wait_for(std::chrono::seconds(10));
-        return cart(pieces);
-    });
-    server.route("POST", qvtest::kShopRest + "cart/save", [held](const peers::RecordedRequest&) {
-        std::lock_guard lock(held->mutex);
-        ++held->pieces;
-        return qvtest::ok(Value());
-    });
+    server.route("GET", qvtest::kShopRest + "cart/cartList/10001", peers::RouteEffect::Reads,
+                 [held, opened, cart](const peers::RecordedRequest&) {
+                     std::int64_t pieces;
+                     bool first;
+                     {
+                         std::lock_guard lock(held->mutex);
+                         pieces = held->pieces;
+                         first = ++held->reads == 1;
+                     }
+                     // The page's first read is answered only after the add.
+                     if (first) opened.wait_for(std::chrono::seconds(10));
+                     return cart(pieces);
+                 });
+    server.route("POST", qvtest::kShopRest + "cart/save", peers::RouteEffect::Changes,
+                 [held](const peers::RecordedRequest&) {
+                     std::lock_guard lock(held->mutex);
+                     ++held->pieces;
+                     return qvtest::ok(Value());
+                 });
     server.fail("POST", qvtest::kShopRest + "cart/save", peers::Fault::answerLost());
     // Opened without waiting for the network to settle: the page's read is out.
     auto detail = std::make_shared<QVKMedicineInfoViewController>();
@@ -253,7 +255,7 @@ TEST_F(MedicineDetailTest, ACartReadThatCrossesALostAddNeitherMisleadsTheLookNor
 }
 
 TEST_F(MedicineDetailTest, WithoutNameOrSpecificationNothingReachesTheCartAndBuyingPassesOnlyTheId) {
-    server.route("GET", qvtest::kShopRest + "medicineSearch/medicineDetail/42",
+    server.route("GET", qvtest::kShopRest + "medicineSearch/medicineDetail/42", peers::RouteEffect::Reads,
                  qvtest::ok(Value::dict({{"id", 42}, {"goodsName", "无规格的药"}, {"price", "9"}})));
     auto detail = openDetail(42);
     ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
@@ -264,7 +266,8 @@ TEST_F(MedicineDetailTest, WithoutNameOrSpecificationNothingReachesTheCartAndBuy
     // The form gets the id alone: its line is what its own request brings
     // (told apart here by a second answer), never the detail's record.
     Value again = Value::dict({{"id", 42}, {"goodsName", "再问一次的药"}, {"price", "9"}});
-    server.route("GET", qvtest::kShopRest + "medicineSearch/medicineDetail/42", qvtest::ok(again));
+    server.route("GET", qvtest::kShopRest + "medicineSearch/medicineDetail/42", peers::RouteEffect::Reads,
+                 qvtest::ok(again));
     const std::size_t details = sent("medicineSearch/medicineDetail/");
     ASSERT_TRUE(pf::UIEvents::tap(barButton("立即购买")));
     auto form = std::dynamic_pointer_cast<qv::QVKSubmitOrderViewController>(top());
@@ -330,8 +333,9 @@ TEST_F(MedicineDetailTest, TheParametersPageBuildsBothListsAddsByItsParametersAn
 }
 
 TEST_F(MedicineDetailTest, FailedParameterAndInstructionAnswersStillBuildBothLists) {
-    server.route("GET", qvtest::kShopRest + "medicineSearch/getMedicineParam/{id}", peers::Answer::text("fail"));
-    server.route("GET", qvtest::kShopRest + "medicineSearch/getMedicineInstruction/{id}",
+    server.route("GET", qvtest::kShopRest + "medicineSearch/getMedicineParam/{id}", peers::RouteEffect::Reads,
+                 peers::Answer::text("fail"));
+    server.route("GET", qvtest::kShopRest + "medicineSearch/getMedicineInstruction/{id}", peers::RouteEffect::Reads,
                  peers::demoRefused("没有说明书"));
     auto page = std::make_shared<QVKGuigeViewController>();
     page->setValueForKey(Value("1003"), "medicineId");

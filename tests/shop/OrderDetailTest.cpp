@@ -42,11 +42,12 @@ protected:
     }
     // The detail answers this order information and these lines.
     void answerDetail(const Value& info, const Value& lines) {
-        server.route("GET", kRest + "medicineOrder/orderDetail/{user}", [info, lines](const peers::RecordedRequest&) {
-            Value data = Value::dict({{"orderInfo", info}});
-            if (!lines.isNil()) data.setObject(lines, "orderDetail");
-            return peers::demoOk(data);
-        });
+        server.route("GET", kRest + "medicineOrder/orderDetail/{user}", peers::RouteEffect::Reads,
+                     [info, lines](const peers::RecordedRequest&) {
+                         Value data = Value::dict({{"orderInfo", info}});
+                         if (!lines.isNil()) data.setObject(lines, "orderDetail");
+                         return peers::demoOk(data);
+                     });
     }
     // The bar's button, by what it can say.
     static std::shared_ptr<pf::UIButton> barButton() {
@@ -124,7 +125,8 @@ TEST_F(OrderDetailTest, TheBarFollowsTheTotalTheStatusAndTheCancel) {
     }
     // A refused detail: no lines and no bar, nothing to pay.
     afresh();
-    server.route("GET", kRest + "medicineOrder/orderDetail/{user}", peers::demoRefused("订单不存在"));
+    server.route("GET", kRest + "medicineOrder/orderDetail/{user}", peers::RouteEffect::Reads,
+                 peers::demoRefused("订单不存在"));
     auto screen = openOrder("M9");
     settleNetwork();
     EXPECT_FALSE(barButton());
@@ -255,7 +257,8 @@ TEST_P(PartnerReturnTest, BackFromThePartnerTheOrderIsPaidOnlyWhenTheServerShows
     const char* order = "M2016060101";
     pf::Settings::shared().set("pay.confirmTries", Value(3));
     if (when == Notice::Dropped)
-        server.route("POST", "/vudadedUza/ehaoyaopay/pay_notify.jsp", peers::Answer::text("fail"));
+        server.route("POST", "/vudadedUza/ehaoyaopay/pay_notify.jsp", peers::RouteEffect::Changes,
+                     peers::Answer::text("fail"));
     auto screen = openOrder(order);
     ASSERT_EQ(barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "去结算");
     ASSERT_TRUE(pf::UIEvents::tap(barButton()));
@@ -456,7 +459,7 @@ TEST_F(OrderDetailTest, TheOrdersTabSaysAnAnswerWithNoOrderToPayFailed) {
         SCOPED_TRACE(c.what);
         afresh();
         Value data = c.data;
-        server.route("GET", kRest + "medicineOrder/orderDetail/{user}",
+        server.route("GET", kRest + "medicineOrder/orderDetail/{user}", peers::RouteEffect::Reads,
                      [data](const peers::RecordedRequest&) { return peers::demoOk(data); });
         const std::size_t lists = requestsTo(kRest + "medicineOrder/orderList/").size();
         const std::size_t details = requestsTo(kRest + "medicineOrder/orderDetail/").size();

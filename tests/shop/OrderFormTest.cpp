@@ -56,6 +56,7 @@ protected:
     }
     std::shared_ptr<qv::QVKSubmitOrderViewController> openDirect(int medicine, const Value& detail) {
         server.route("GET", "/vudadedUza/rest/medicineSearch/medicineDetail/" + std::to_string(medicine),
+                     peers::RouteEffect::Reads,
                      peers::Answer::json(Value::dict({{"success", "true"}, {"data", detail}})));
         form = std::make_shared<qv::QVKSubmitOrderViewController>();
         form->setValueForKey(Value(medicine), "medicineID");
@@ -180,7 +181,7 @@ TEST_F(OrderFormTest, QuantityChangesMoveTotalsAndKeepQuantitiesBetween1And99) {
 }
 
 TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
-    server.route("POST", kSaveOrder,
+    server.route("POST", kSaveOrder, peers::RouteEffect::Changes,
                  peers::Answer::text(R"({"success":"true","data":{"orderNo":"M2026121401","orderId":"MO101"}})"));
     openCart(Value::array({cartLine("C1", 42, "12.5", 2), cartLine("C2", 7, "10", "1")}));
     chooseAddress();
@@ -282,7 +283,7 @@ TEST_F(OrderFormTest, AnOrderWhoseAnswerIsLostIsLookedForBeforeAnotherIsMade) {
         server.clearRequests();
         auto held = std::make_shared<Held>();
         held->listFails = c.listFailsOnce;
-        server.route("POST", kSaveOrder, [held, lean](const peers::RecordedRequest& r) {
+        server.route("POST", kSaveOrder, peers::RouteEffect::Changes, [held, lean](const peers::RecordedRequest& r) {
             Value body = pf::parseJSON(bodyOf(r));
             std::lock_guard lock(held->mutex);
             Value order = lean(std::to_string(101 + held->orders.count()), body["orderDetail"]);
@@ -296,7 +297,7 @@ TEST_F(OrderFormTest, AnOrderWhoseAnswerIsLostIsLookedForBeforeAnotherIsMade) {
         other.setObject(Value("20.50"), "shareAmount");
         held->orders.addObject(other);
         if (c.twinBefore) held->orders.addObject(lean("099", Value::array({Value::dict({{"buyAmount", 2}})})));
-        server.route("GET", "/vudadedUza/rest/medicineOrder/orderList/10001/1/200",
+        server.route("GET", "/vudadedUza/rest/medicineOrder/orderList/10001/1/200", peers::RouteEffect::Reads,
                      [held](const peers::RecordedRequest& r) {
                          std::lock_guard lock(held->mutex);
                          if (std::exchange(held->listFails, false)) return peers::Answer::text("<html>502</html>", 502);
@@ -343,7 +344,7 @@ TEST_F(OrderFormTest, AnOrderWhoseAnswerIsLostIsLookedForBeforeAnotherIsMade) {
 }
 
 TEST_F(OrderFormTest, AQuantityAndATitleTypedWithTheKeyboardUpAreOrdered) {
-    server.route("POST", kSaveOrder,
+    server.route("POST", kSaveOrder, peers::RouteEffect::Changes,
                  peers::Answer::text(R"({"success":"true","data":{"orderNo":"M2026121401","orderId":"MO101"}})"));
     openCart(Value::array({cartLine("C1", 42, "12.5", 2)}));
     chooseAddress();
@@ -379,7 +380,8 @@ TEST_F(OrderFormTest, DirectPathOrdersTheMedicineWithTheChangedQuantity) {
                      {"specifications", "0.3g×20粒"},
                      {"price", "24.5"},
                      {"images", Value::array({Value::dict({{"imgUrl", "/p/42.png"}, {"medicineId", 42}})})}});
-    server.route("POST", kSaveOrder, peers::Answer::text(R"({"success":"false","status":"301","data":{}})"));
+    server.route("POST", kSaveOrder, peers::RouteEffect::Changes,
+                 peers::Answer::text(R"({"success":"false","status":"301","data":{}})"));
     openDirect(42, detail);
     EXPECT_EQ(totalShown(), "32.5");
     EXPECT_EQ(lineCell(0)->numText()->text(), "1");
@@ -431,7 +433,8 @@ TEST_F(OrderFormTest, AFailedMedicineDetailSaysSo) {
 
 TEST_F(OrderFormTest, NoLineOrNoUserSendsNothing) {
     // The detail fails: no line, and the button stays off.
-    server.route("GET", "/vudadedUza/rest/medicineSearch/medicineDetail/9", peers::Answer::text("fail"));
+    server.route("GET", "/vudadedUza/rest/medicineSearch/medicineDetail/9", peers::RouteEffect::Reads,
+                 peers::Answer::text("fail"));
     form = std::make_shared<qv::QVKSubmitOrderViewController>();
     form->setValueForKey(Value(9), "medicineID");
     push(form);

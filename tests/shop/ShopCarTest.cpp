@@ -37,7 +37,9 @@ protected:
     // The picture over the whole screen while the cart is empty (a tap reloads).
     static std::shared_ptr<pf::UIView> emptyView() { return pf::viewWithPicture("pic_data_empty"); }
     // The server's cart of the user, answered in place of the demo's.
-    void answerCart(Value lines) { server.route("GET", kShopRest + "cart/cartList/10001", qvtest::ok(lines)); }
+    void answerCart(Value lines) {
+        server.route("GET", kShopRest + "cart/cartList/10001", peers::RouteEffect::Reads, qvtest::ok(lines));
+    }
     std::shared_ptr<QVKShopCarViewController> openCart() {
         auto s = std::make_shared<QVKShopCarViewController>();
         std::size_t loads = sent("cart/cartList/");
@@ -155,7 +157,7 @@ TEST_F(ShopCarTest, ALoadChecksEveryLineAndTheTotalFollowsTheCheckMarks) {
 TEST_F(ShopCarTest, QuantitiesStayWithinOneTo99AndEveryChangeIsSent) {
     answerCart(
         Value::array({line("7", "1001", "12.5", 99), line("8", "1004", "3.5", 1), line("9", "1001", "12.5", 99)}));
-    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", qvtest::ok(Value()));
+    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", peers::RouteEffect::Changes, qvtest::ok(Value()));
     auto cart = openCart();
     struct Case {
         std::int64_t row;
@@ -192,7 +194,7 @@ TEST_F(ShopCarTest, QuantitiesStayWithinOneTo99AndEveryChangeIsSent) {
 
 TEST_F(ShopCarTest, AnAmountTypedWithTheKeyboardUpIsSentAndCheckedOut) {
     answerCart(Value::array({line("7", "1001", "12.5", 2)}));
-    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", qvtest::ok(Value()));
+    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", peers::RouteEffect::Changes, qvtest::ok(Value()));
     auto cart = openCart();
     pf::UIEvents::clearText(cellAt(cart, 0)->numText());
     ASSERT_TRUE(pf::UIEvents::type(cellAt(cart, 0)->numText(), "5"));
@@ -208,7 +210,8 @@ TEST_F(ShopCarTest, AnAmountTypedWithTheKeyboardUpIsSentAndCheckedOut) {
 TEST_F(ShopCarTest, ARefusedUpdateReloadsTheCartFromTheServer) {
     auto cart = openCart();  // the demo's cart: 维生素C片 × 2, 连花清瘟胶囊 × 1
     ASSERT_EQ(cart->dataArray().count(), 2u);
-    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", peers::demoRefused("库存不足"));
+    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", peers::RouteEffect::Changes,
+                 peers::demoRefused("库存不足"));
     ASSERT_TRUE(pf::UIEvents::tap(checkAll()));  // none checked
     auto cell = cellAt(cart, 0);
     typeAmount(cell, "40");
@@ -274,7 +277,7 @@ TEST_F(ShopCarTest, AfterADeleteTheCheckAllMarkSaysWhetherEveryLineLeftIsChecked
         Value left = Value::array();
         for (std::size_t i = 0; i < lines.count(); ++i)
             if (static_cast<std::int64_t>(i) != c.deleted) left.addObject(lines[i]);
-        server.route("GET", kShopRest + "cart/delete/10001", qvtest::ok(left));
+        server.route("GET", kShopRest + "cart/delete/10001", peers::RouteEffect::Reads, qvtest::ok(left));
         deleteRow(cart, c.deleted);
         EXPECT_EQ(marks(cart), c.marks);
         EXPECT_EQ(allChecked(), c.allChecked);
@@ -333,7 +336,7 @@ TEST_F(ShopCarTest, ACartThatCouldNotBeReadIsSaidAndReadAgainAtTheNextVisit) {
         ASSERT_TRUE(pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {0, 0}));
         finishAnimations();
         if (c.fault) server.fail("GET", list, *c.fault);
-        else server.route("GET", list, *c.answer);
+        else server.route("GET", list, peers::RouteEffect::Reads, *c.answer);
         const std::size_t loads = sent("cart/cartList/");
         const qvtest::SaidMark mark = qvtest::markSaid();
         nav_->popViewControllerAnimated(false);

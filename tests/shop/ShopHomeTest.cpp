@@ -39,11 +39,11 @@ protected:
     void SetUp() override {
         ShopTest::SetUp();
         serve(25);
-        server.route("GET", kShopTypes, qvtest::ok(types()));
+        server.route("GET", kShopTypes, peers::RouteEffect::Reads, qvtest::ok(types()));
     }
     // Pages of 10 out of `totals` medicines.
     void serve(int totals) {
-        server.route("GET", kShopList + "{p}/{s}", [totals, this](const RecordedRequest& r) {
+        server.route("GET", kShopList + "{p}/{s}", peers::RouteEffect::Reads, [totals, this](const RecordedRequest& r) {
             if (failing) return Answer::json(Value::dict({{"success", "false"}}));
             int p = std::stoi(r.param("p"));
             return qvtest::ok(page((p - 1) * 10, std::min(p * 10, totals), totals));
@@ -136,7 +136,7 @@ TEST_F(ShopHomeTest, TilesShowTheLastPictureOfTheirTypeAndOpenTheCatalogue) {
     Value twice = types();
     twice.addObject(Value::dict({{"typeId", "4"}, {"typeName", "类4"}, {"imgUrl", "/pic/later4.png"}}));
     twice.addObject(Value::dict({{"typeId", 12}, {"typeName", "类12"}, {"imgUrl", "/pic/t12.png"}}));
-    server.route("GET", kShopTypes, qvtest::ok(twice));
+    server.route("GET", kShopTypes, peers::RouteEffect::Reads, qvtest::ok(twice));
     open();
     auto cell = grid();
     ASSERT_TRUE(cell);
@@ -194,7 +194,8 @@ TEST_F(ShopHomeTest, TheSearchBarOpensThePopUpWhoseWordOpensTheCatalogue) {
 TEST_F(ShopHomeTest, RowsAreAsHighAsTheirTextAndOpenTheirMedicine) {
     Value rows = Value::array({medicine(1), medicine(2, std::string(60, 'W')), medicine(3)});
     rows.mutableArray()[2].removeObjectForKey("images");
-    server.route("GET", kShopList + "{p}/{s}", qvtest::ok(Value::dict({{"totals", 3}, {"pageData", rows}})));
+    server.route("GET", kShopList + "{p}/{s}", peers::RouteEffect::Reads,
+                 qvtest::ok(Value::dict({{"totals", 3}, {"pageData", rows}})));
     open();
     auto table = screen->medicineTable();
     pf::CGFloat one = table->rectForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 1)).size.height;

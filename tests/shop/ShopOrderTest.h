@@ -56,7 +56,7 @@ protected:
         ServerScreenTest::SetUp();
         pf::PlaceholderViewController::registerPlaceholder("QVKLoginCtrl");
         qv::registerShopClasses();
-        server.route("GET", kAddressList,
+        server.route("GET", kAddressList, peers::RouteEffect::Reads,
                      peers::Answer::json(pf::Value::dict({{"success", "true"}, {"data", shopAddresses()}})));
     }
 };

@@ -178,7 +178,7 @@ TEST_F(UUMessageCellTest, AVoiceBubbleShowsItsLengthAndItsNote) {
 TEST_F(UUMessageCellTest, AVoiceByAddressIsFetchedFromTheServerWhileTheIndicatorTurns) {
     const Bytes mp3 = qvtest::recordedVoice(2);
     peers::Answer answer{200, std::string(mp3.begin(), mp3.end()), "audio/mpeg", peers::Answer::Cipher::Never};
-    server.route("GET", "/vudadedUza/rest/attachment/v1.mp3", answer);
+    server.route("GET", "/vudadedUza/rest/attachment/v1.mp3", peers::RouteEffect::Reads, answer);
     auto cell = row(
         Value::dict(
             {{"type", 2}, {"from", 1}, {"voice", url("/vudadedUza/rest/attachment/v1.mp3")}, {"strVoiceTime", "-"}}),
@@ -241,7 +241,7 @@ TEST_F(UUMessageCellTest, ATextOfSeveralLinesFillsItsBubbleWithinTheInsetsOnEith
 
 TEST_F(UUMessageCellTest, BubblesAndAvatarsBySide) {
     const auto png = UIImagePNGRepresentation(qvtest::pictureOfSize(8, 8));
-    server.route("GET", "/vudadedUza/rest/avatar.png",
+    server.route("GET", "/vudadedUza/rest/avatar.png", peers::RouteEffect::Reads,
                  peers::Answer{200, std::string(png.begin(), png.end()), "image/png", peers::Answer::Cipher::Never});
     auto other = row(Value::dict({{"type", 0},
                                   {"from", 1},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
@@ -12,6 +13,10 @@
 #include "platform/ui/UIWindow.h"
 
 namespace pf {
+
+namespace {
+bool waits(ProgressHUDKind kind) { return kind == ProgressHUDKind::Spinner || kind == ProgressHUDKind::Progress; }
+}  // namespace
 
 ProgressHUD& ProgressHUD::shared() {
     // Never destroyed: its window must not outlive the window registry.
@@ -69,6 +74,8 @@ void ProgressHUD::arrange() {
 void ProgressHUD::present(ProgressHUDState s) {
     auto keep = self<ProgressHUD>();
     s.visible = true;
+    pendingDismiss_ = 0;
+    if (holds_ > 0 && waits(s.kind) && s.maskType == ProgressHUDMaskType::None) s.maskType = ProgressHUDMaskType::Clear;
     state_ = s;
     history_.push_back(s);
     ++generation_;
@@ -85,16 +92,42 @@ void ProgressHUD::present(ProgressHUDState s) {
     double duration = std::clamp(0.06 * static_cast<double>(utf16Length(s.status)) + 0.5, 1.5, 5.0);
     std::uint64_t gen = generation_;
     RunLoop::main().after(duration, [gen] {
-        if (shared().generation_ == gen) shared().hide();
+        if (shared().generation_ != gen) return;
+        if (shared().holds_ > 0) shared().showHoldSpinner();
+        else shared().hide();
     });
 }
 
-namespace {
-bool waits(ProgressHUDKind kind) { return kind == ProgressHUDKind::Spinner || kind == ProgressHUDKind::Progress; }
-}  // namespace
+void ProgressHUD::showHoldSpinner() {
+    present({true, ProgressHUDKind::Spinner, {}, -1, ProgressHUDMaskType::Clear});
+    holdSpinner_ = generation_;
+}
+
+std::shared_ptr<void> ProgressHUD::hold() {
+    ProgressHUD& h = shared();
+    ++h.holds_;
+    if (!h.state_.visible) {
+        h.showHoldSpinner();
+    } else if (h.state_.maskType == ProgressHUDMaskType::None) {
+        // What shows takes the touches from now on (a text shows its time again).
+        ProgressHUDState held = h.state_;
+        held.maskType = ProgressHUDMaskType::Clear;
+        h.present(held);
+    }
+    return std::shared_ptr<void>(nullptr, [](void*) {
+        if (isMainThread()) shared().letGo();
+        else dispatchAsyncMain([] { shared().letGo(); });
+    });
+}
+
+void ProgressHUD::letGo() {
+    if (holds_ == 0 || --holds_ > 0) return;
+    if (state_.visible && (generation_ == holdSpinner_ || generation_ == pendingDismiss_)) hide();
+}
 
 void ProgressHUD::hide() {
     ++generation_;
+    pendingDismiss_ = 0;
     if (state_.visible && waits(state_.kind) && state_.maskType != ProgressHUDMaskType::None) {
         heldMask_ = state_.maskType;
         heldGeneration_ = generation_;
@@ -138,7 +171,20 @@ void ProgressHUD::showErrorWithStatus(const std::string& text) {
 void ProgressHUD::showInfoWithStatus(const std::string& text) {
     shared().present({true, ProgressHUDKind::Info, text, -1, shared().resultMask()});
 }
-void ProgressHUD::dismiss() { shared().hide(); }
+void ProgressHUD::dismiss() {
+    ProgressHUD& h = shared();
+    if (h.holds_ == 0 || !h.state_.visible) return h.hide();
+    // Held: what shows stays for this turn (the hold usually ends in it, as
+    // the change's outcome is handed over, and then it goes); a hold still
+    // out after it shows a bare wait in its place.
+    const std::uint64_t gen = h.pendingDismiss_ = h.generation_;
+    RunLoop::main().post([gen] {
+        ProgressHUD& later = shared();
+        if (later.pendingDismiss_ != gen || later.generation_ != gen) return;
+        if (later.holds_ > 0) later.showHoldSpinner();
+        else later.hide();
+    });
+}
 bool ProgressHUD::isVisible() { return shared().state_.visible; }
 void ProgressHUD::setDefaultMaskType(ProgressHUDMaskType mask) { shared().defaultMask_ = mask; }
 ProgressHUDState ProgressHUD::state() { return shared().state_; }
@@ -151,6 +197,9 @@ void ProgressHUD::reset() {
     h.history_.clear();
     h.defaultMask_ = ProgressHUDMaskType::None;
     h.heldMask_ = ProgressHUDMaskType::None;
+    h.holds_ = 0;
+    h.holdSpinner_ = 0;
+    h.pendingDismiss_ = 0;
 }
 
 void ProgressHUD::inspect(Dict& node) const {

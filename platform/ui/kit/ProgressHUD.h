@@ -8,7 +8,14 @@
 // error or info text that follows a wait whose mask stopped the touches
 // (shown, or dismissed in the same turn of the main loop) stops them too,
 // for as long as it shows: the result of a call that changes a record holds
-// the screen as its wait did. Its window
+// the screen as its wait did. While a change is out, its sender holds the
+// screen (hold(): the request road takes one for every change it sends):
+// every wait shown meanwhile takes the touches, whatever mask it names,
+// and when nothing else shows (none was shown, or it was dismissed, or a
+// result text went), a bare spinner does, until the last hold goes (then
+// it goes too, unless something has taken its place). A wait dismissed while
+// held stays to the end of that turn: it goes at once if the last hold goes
+// in it, else the bare spinner takes its place. Its window
 // stands above the application's windows and the keyboard and under the
 // alerts and sheets: a spinner of a reload never covers an alert's text.
 //
@@ -66,6 +73,9 @@ public:
     static bool isVisible();
     // The mask of shows that name none (None at start).
     static void setDefaultMaskType(ProgressHUDMaskType mask);
+    // Holds the screen until the last copy of what it answers goes (on any
+    // thread; it is let go on the main queue). Main thread only.
+    static std::shared_ptr<void> hold();
 
     static ProgressHUDState state();
     static const std::vector<ProgressHUDState>& history();
@@ -92,6 +102,13 @@ private:
     // The mask of a wait that held the touches and was dismissed in this
     // turn (None once the turn has ended), at the generation it left.
     ProgressHUDMaskType heldMask_ = ProgressHUDMaskType::None;
+    // Holds out (hold()), and the generation of the bare spinner they show.
+    int holds_ = 0;
+    std::uint64_t holdSpinner_ = 0;
+    // The generation a dismiss while held left showing, until its turn ends.
+    std::uint64_t pendingDismiss_ = 0;
+    void letGo();
+    void showHoldSpinner();
     std::uint64_t heldGeneration_ = 0;
     std::uint64_t generation_ = 0;
     std::shared_ptr<UIWindow> window_;

@@ -59,10 +59,11 @@ protected:
     }
     // Pages of the Qel币 list answered from a table: page number -> answer.
     void servePages(std::map<std::string, Answer> pages) {
-        server.route("GET", kDetail + "{page}/10/{kind}", [pages](const peers::RecordedRequest& r) {
-            auto it = pages.find(r.param("kind") + r.param("page"));
-            return it == pages.end() ? pageAnswer(Value::array()) : it->second;
-        });
+        server.route("GET", kDetail + "{page}/10/{kind}", peers::RouteEffect::Reads,
+                     [pages](const peers::RecordedRequest& r) {
+                         auto it = pages.find(r.param("kind") + r.param("page"));
+                         return it == pages.end() ? pageAnswer(Value::array()) : it->second;
+                     });
     }
     // The records listed on the tab shown (its first section holds the balance).
     static std::int64_t listed() { return table() ? table()->numberOfRowsInSection(1) : 0; }

@@ -28,7 +28,7 @@ class FailedListsTest : public qvtest::CentreTest {
 protected:
     void SetUp() override {
         CentreTest::SetUp();
-        server.route("GET", kFamily,
+        server.route("GET", kFamily, peers::RouteEffect::Reads,
                      ok(Value::array({Value::dict({{"id", 1}, {"name", "王小明"}, {"gender_code", "1"}, {"age", 35}}),
                                       Value::dict({{"id", 2}, {"name", "李芳"}, {"gender_code", "2"}, {"age", 33}})})));
         Value messages = Value::array();
@@ -38,8 +38,9 @@ protected:
                                             {"title", "通知" + std::to_string(i)},
                                             {"content", "内容"},
                                             {"status", 1}}));
-        server.route("GET", kMessages, ok(Value::dict({{"totals", 3}, {"pageSize", 1}, {"pageData", messages}})));
-        server.route("GET", kBalances, [](const peers::RecordedRequest& r) {
+        server.route("GET", kMessages, peers::RouteEffect::Reads,
+                     ok(Value::dict({{"totals", 3}, {"pageSize", 1}, {"pageData", messages}})));
+        server.route("GET", kBalances, peers::RouteEffect::Reads, [](const peers::RecordedRequest& r) {
             Value page = Value::array({Value::dict({{"id", r.param("kind") + r.param("page")},
                                                     {"trans_note", "咨询支出"},
                                                     {"trans_date", "2016-05-09 10:00:00"},
@@ -168,7 +169,7 @@ TEST_F(FailedListsTest, RowsOfTheWrongTypeSayTheListCannotBeRead) {
         for (const Value& rows : wrong) {
             SCOPED_TRACE(std::string(list.name) + " " + rows.description());
             startAfresh();
-            server.route("GET", list.route, ok(list.answered(rows)));
+            server.route("GET", list.route, peers::RouteEffect::Reads, ok(list.answered(rows)));
             push(list.make());
             until([&] { return seen(qv::kListUnreadable); }, "the note");
             const std::string shown = listShown();
@@ -177,7 +178,7 @@ TEST_F(FailedListsTest, RowsOfTheWrongTypeSayTheListCannotBeRead) {
             EXPECT_FALSE(seen("删除"));
             EXPECT_TRUE(alertMessages().empty());
 
-            server.route("GET", list.route, ok(list.answered(list.good)));
+            server.route("GET", list.route, peers::RouteEffect::Reads, ok(list.answered(list.good)));
             ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::viewWithText(qv::kListUnreadable)));
             until([&] { return seen(list.listed); }, "the list read again");
             EXPECT_FALSE(seen(qv::kListUnreadable));

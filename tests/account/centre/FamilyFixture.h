@@ -67,7 +67,8 @@ class FamilyMembersTest : public qvtest::CentreTest {
 protected:
     void SetUp() override {
         CentreTest::SetUp();
-        server.route("GET", kList, Answer::json(Value::dict({{"success", "true"}, {"data", members()}})));
+        server.route("GET", kList, peers::RouteEffect::Reads,
+                     Answer::json(Value::dict({{"success", "true"}, {"data", members()}})));
     }
     std::shared_ptr<QVKEditQuickAskViewController> open() {
         list = std::make_shared<QVKEditQuickAskViewController>();

@@ -27,7 +27,8 @@ protected:
         saveAnswer(R"({"success":"true","msg":"ok"})");
     }
     void saveAnswer(const std::string& text) {
-        server.route("POST", "/vudadedUza/rest/userFamily/saveFamilyUser/{mode}/{user}", Answer::text(text));
+        server.route("POST", "/vudadedUza/rest/userFamily/saveFamilyUser/{mode}/{user}", peers::RouteEffect::Changes,
+                     Answer::text(text));
     }
     std::vector<peers::RecordedRequest> saves() const {
         return requestsTo("/vudadedUza/rest/userFamily/saveFamilyUser/");

@@ -79,7 +79,8 @@ TEST_F(FamilyMembersTest, JunkValuesLeaveTheirPlaceEmpty) {
         Value& first = data.mutableArray()[0];
         if (c.value.isNil()) first.removeObjectForKey(c.key);
         else first.setObject(c.value, c.key);
-        server.route("GET", kList, Answer::json(Value::dict({{"success", "true"}, {"data", data}})));
+        server.route("GET", kList, peers::RouteEffect::Reads,
+                     Answer::json(Value::dict({{"success", "true"}, {"data", data}})));
         open();
         std::vector<std::string> texts{summary(row(0))};
         for (const auto& v : row(0)->contentView()->subviews())
@@ -100,8 +101,9 @@ TEST_F(FamilyMembersTest, AVeryLongNameIsCutAndTheRowStillAnswers) {
     }();
     Value data = members();
     data.mutableArray()[1].setObject(name, "name");
-    server.route("GET", kList, Answer::json(Value::dict({{"success", "true"}, {"data", data}})));
-    server.route("GET", "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}",
+    server.route("GET", kList, peers::RouteEffect::Reads,
+                 Answer::json(Value::dict({{"success", "true"}, {"data", data}})));
+    server.route("GET", "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}", peers::RouteEffect::Reads,
                  Answer::text(R"({"success":"true","msg":"删除成功"})"));
     open();
     auto cell = row(1);
@@ -149,7 +151,7 @@ TEST_F(FamilyMembersTest, ChoosingAMemberNotifiesCallsTheBlockAndCloses) {
 
 TEST_F(FamilyMembersTest, DeletingAMemberReportsReloadsAndNotifies) {
     NotificationLog log;
-    server.route("GET", "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}",
+    server.route("GET", "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}", peers::RouteEffect::Reads,
                  Answer::text(R"({"success":"true","msg":"删除成功"})"));
     open();
     ASSERT_TRUE(pf::UIEvents::tap(button(row(1), "删除")));
@@ -165,7 +167,8 @@ TEST_F(FamilyMembersTest, DeletingAMemberReportsReloadsAndNotifies) {
     EXPECT_EQ(log.names(), (std::vector<std::string>{"resfreshDelete_Noti"}));
     EXPECT_FALSE(pf::Inspector::hud().visible);
 
-    server.route("GET", "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}", Answer::text(R"({"success":"false"})"));
+    server.route("GET", "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}", peers::RouteEffect::Reads,
+                 Answer::text(R"({"success":"false"})"));
     pf::UIEvents::chooseAlertButton("确定");
     // The reload the deletion brought is part of it: the next 删除 once it is in.
     settleNetwork();
@@ -185,10 +188,11 @@ TEST_F(FamilyMembersTest, DeletingAMemberReportsReloadsAndNotifies) {
 TEST_F(FamilyMembersTest, ADeletionWhoseAnswerIsLostSaysSoAndShowsWhatTheServerHolds) {
     NotificationLog log;
     const std::string deletion = "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}";
-    server.route("GET", deletion, [this](const peers::RecordedRequest&) {
+    server.route("GET", deletion, peers::RouteEffect::Reads, [this](const peers::RecordedRequest&) {
         Value all = members(), left = Value::array();
         for (std::size_t i : {0, 2}) left.addObject(all[i]);
-        server.route("GET", kList, Answer::json(Value::dict({{"success", "true"}, {"data", left}})));
+        server.route("GET", kList, peers::RouteEffect::Reads,
+                     Answer::json(Value::dict({{"success", "true"}, {"data", left}})));
         return Answer::text(R"({"success":"true","msg":"删除成功"})");
     });
     server.fail("GET", deletion, peers::Fault::answerLost());

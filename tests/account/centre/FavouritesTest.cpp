@@ -42,11 +42,12 @@ class FavouritesTest : public qvtest::CentreTest {
 protected:
     // 31 saved articles, fifteen a page.
     void serveArticles(int totals) {
-        server.route("GET", kArticles + "{page}/15", [totals](const peers::RecordedRequest& r) {
-            int page = std::stoi(r.param("page"));
-            int first = (page - 1) * 15;
-            return paged(articles(first, std::max(0, std::min(15, totals - first))), totals, 15);
-        });
+        server.route("GET", kArticles + "{page}/15", peers::RouteEffect::Reads,
+                     [totals](const peers::RecordedRequest& r) {
+                         int page = std::stoi(r.param("page"));
+                         int first = (page - 1) * 15;
+                         return paged(articles(first, std::max(0, std::min(15, totals - first))), totals, 15);
+                     });
     }
     std::size_t articlePages(int page) const { return requestsTo(kArticles + std::to_string(page) + "/15").size(); }
     static std::int64_t rows() { return table() ? table()->numberOfRowsInSection(0) : 0; }
@@ -142,7 +143,7 @@ TEST_F(FavouritesTest, AFailedFirstPageIsNoEmptyList) {
 }
 
 TEST_F(FavouritesTest, FollowedDoctorsEndAtTheFirstRepeatedDoctor) {
-    server.route("GET", kDoctors + "{page}/10", [](const peers::RecordedRequest& r) {
+    server.route("GET", kDoctors + "{page}/10", peers::RouteEffect::Reads, [](const peers::RecordedRequest& r) {
         if (r.param("page") == "1") return paged(doctors({"D1", "D2"}), 0, 0);
         return paged(doctors({"D3", "D1", "D4"}), 0, 0);
     });
@@ -200,14 +201,14 @@ TEST_F(FavouritesTest, RowsOfTheWrongTypeSayTheListCannotBeRead) {
         for (const Value& rowsSent : wrong) {
             SCOPED_TRACE(std::string(s.name) + " " + rowsSent.description());
             startAfresh();
-            server.route("GET", s.route, paged(rowsSent, 2, 15));
+            server.route("GET", s.route, peers::RouteEffect::Reads, paged(rowsSent, 2, 15));
             push(s.make());
             until([&] { return seen(qv::kListUnreadable); }, "the note");
             EXPECT_EQ(rows(), 0);
             EXPECT_TRUE(alertMessages().empty());
             EXPECT_FALSE(pf::Inspector::viewWithText("没有收藏文章"));
 
-            server.route("GET", s.route, paged(s.good, 2, 15));
+            server.route("GET", s.route, peers::RouteEffect::Reads, paged(s.good, 2, 15));
             ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::viewWithText(qv::kListUnreadable)));
             until([&] { return rows() == 2; }, "the list read again");
             EXPECT_FALSE(seen(qv::kListUnreadable));

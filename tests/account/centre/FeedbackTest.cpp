@@ -19,7 +19,8 @@ class FeedbackTest : public qvtest::CentreTest {
 protected:
     void SetUp() override {
         CentreTest::SetUp();
-        server.route("POST", "/vudadedUza/rest/complaint/saveComp", Answer::text(R"({"success":"true","data":""})"));
+        server.route("POST", "/vudadedUza/rest/complaint/saveComp", peers::RouteEffect::Changes,
+                     Answer::text(R"({"success":"true","data":""})"));
         form = std::make_shared<qv::QWZComplsViewController>();
         push(form);
     }
@@ -91,7 +92,7 @@ TEST_F(FeedbackTest, TheSendSaysWhetherTheServerTookIt) {
         {"taken", [] {}, {}, "提交成功"},
         {"refused",
          [this] {
-             server.route("POST", "/vudadedUza/rest/complaint/saveComp",
+             server.route("POST", "/vudadedUza/rest/complaint/saveComp", peers::RouteEffect::Changes,
                           Answer::text(R"({"success":"false","msg":"内容过长"})"));
          },
          {"内容过长"},

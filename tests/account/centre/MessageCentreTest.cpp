@@ -36,12 +36,12 @@ class MessageCentreTest : public qvtest::CentreTest {
 protected:
     void SetUp() override {
         CentreTest::SetUp();
-        server.route("GET", "/duveded/zorvApi/message/updateStatus/{status}/{id}",
+        server.route("GET", "/duveded/zorvApi/message/updateStatus/{status}/{id}", peers::RouteEffect::Reads,
                      Answer::text(R"({"success":"true"})"));
     }
     // Every page answers with the same messages and the given page count.
     void serveList(const Value& pageData, int totals = 1, int pageSize = 1) {
-        server.route("GET", kList + "{page}", listAnswer(pageData, totals, pageSize));
+        server.route("GET", kList + "{page}", peers::RouteEffect::Reads, listAnswer(pageData, totals, pageSize));
     }
     std::shared_ptr<QVKTotalMessageViewController> open() {
         screen = std::make_shared<QVKTotalMessageViewController>();
@@ -230,7 +230,8 @@ TEST_F(MessageCentreTest, UnreadMessagesAreMarkedReadBeforeTheyOpen) {
     until([&] { return !alertMessages().empty(); }, "the alert of kind G");
     EXPECT_EQ(alertMessages(), (std::vector<std::string>{"内容G"}));
 
-    server.route("GET", "/duveded/zorvApi/message/updateStatus/{status}/{id}", Answer::text(R"({"success":"false"})"));
+    server.route("GET", "/duveded/zorvApi/message/updateStatus/{status}/{id}", peers::RouteEffect::Reads,
+                 Answer::text(R"({"success":"false"})"));
     pf::UIEvents::chooseAlertButton("确定");
     ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, 0}));
     until([&] { return alertMessages().size() == 2; }, "the refusal");
@@ -248,10 +249,11 @@ TEST_F(MessageCentreTest, ThanksFollowTheSurveyText) {
 
 TEST_F(MessageCentreTest, ConsultationMessagesWithAnOrderNumberOpenTheThreadAfterTheOrderDetail) {
     serveList(Value::array({message(51, "D", 1, "Q 1", "{\"doctorId\":\"D9\"}"), message(52, "O", 1, "Q2")}), 2);
-    server.route("GET", "/vudadedUza/rest/order/orderDetail/{orderNo}", [](const peers::RecordedRequest& r) {
-        if (r.param("orderNo") == "Q2") return Answer::text(R"({"success":"false"})");
-        return Answer::text(R"({"success":"true","data":{"total_amount":0}})");
-    });
+    server.route("GET", "/vudadedUza/rest/order/orderDetail/{orderNo}", peers::RouteEffect::Reads,
+                 [](const peers::RecordedRequest& r) {
+                     if (r.param("orderNo") == "Q2") return Answer::text(R"({"success":"false"})");
+                     return Answer::text(R"({"success":"true","data":{"total_amount":0}})");
+                 });
     open();
     until([&] { return rows() == 2; }, "the list");
 

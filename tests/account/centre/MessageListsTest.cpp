@@ -43,7 +43,7 @@ protected:
 
 TEST_F(MessageListsTest, OverviewGroupsSystemAndConsultationMessages) {
     server.route(
-        "GET", kList,
+        "GET", kList, peers::RouteEffect::Reads,
         listAnswer(Value::array({message(1, "D", 0), message(2, "G", 0), message(3, "N", 0), message(4, "O", 1)})));
     auto overview = std::make_shared<qv::QVKmyMessageController>();
     push(overview);
@@ -56,7 +56,7 @@ TEST_F(MessageListsTest, OverviewGroupsSystemAndConsultationMessages) {
     auto r = requestsTo(kList).at(0);
     EXPECT_EQ(pf::parseJSON(qvtest::queryItem(r, "params")), Value::dict({{"user_id", "10001"}, {"enable", "0"}}));
 
-    server.route("GET", kList, listAnswer(Value::array({message(2, "G", 0)})));
+    server.route("GET", kList, peers::RouteEffect::Reads, listAnswer(Value::array({message(2, "G", 0)})));
     ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, 0}));
     auto list = std::dynamic_pointer_cast<qv::QVKSystemMessageController>(top());
     ASSERT_TRUE(list);
@@ -65,7 +65,8 @@ TEST_F(MessageListsTest, OverviewGroupsSystemAndConsultationMessages) {
 }
 
 TEST_F(MessageListsTest, OnlyConsultationMessagesGiveOneRow) {
-    server.route("GET", kList, listAnswer(Value::array({message(1, "D", 0), message(5, "D", 1)})));
+    server.route("GET", kList, peers::RouteEffect::Reads,
+                 listAnswer(Value::array({message(1, "D", 0), message(5, "D", 1)})));
     auto overview = std::make_shared<qv::QVKmyMessageController>();
     push(overview);
     until([&] { return shownRows() == 1; }, "the group");
@@ -75,9 +76,11 @@ TEST_F(MessageListsTest, OnlyConsultationMessagesGiveOneRow) {
 }
 
 TEST_F(MessageListsTest, KindListMarksReadAndOpensTheThreadOfConsultations) {
-    server.route("GET", kList, listAnswer(Value::array({message(7, "D", 0, "Q7"), message(8, "D", 1, "Q8")}), "TRUE"));
-    server.route("GET", "/duveded/zorvApi/message/updateStatus/{s}/{id}", Answer::text(R"({"success":"True"})"));
-    server.route("GET", "/vudadedUza/rest/order/orderDetail/{no}",
+    server.route("GET", kList, peers::RouteEffect::Reads,
+                 listAnswer(Value::array({message(7, "D", 0, "Q7"), message(8, "D", 1, "Q8")}), "TRUE"));
+    server.route("GET", "/duveded/zorvApi/message/updateStatus/{s}/{id}", peers::RouteEffect::Reads,
+                 Answer::text(R"({"success":"True"})"));
+    server.route("GET", "/vudadedUza/rest/order/orderDetail/{no}", peers::RouteEffect::Reads,
                  Answer::text(R"({"success":"true","data":{"total_amount":"25"}})"));
     auto list = std::make_shared<qv::QVKSystemMessageController>();
     list->setCode_id(Value("D"));
@@ -98,8 +101,9 @@ TEST_F(MessageListsTest, KindListMarksReadAndOpensTheThreadOfConsultations) {
 }
 
 TEST_F(MessageListsTest, SystemKindOnlyMarksReadAndRefusalsWithAMessageAreReported) {
-    server.route("GET", kList, listAnswer(Value::array({message(9, "G", 0)})));
-    server.route("GET", "/duveded/zorvApi/message/updateStatus/{s}/{id}", Answer::text(R"({"success":"true"})"));
+    server.route("GET", kList, peers::RouteEffect::Reads, listAnswer(Value::array({message(9, "G", 0)})));
+    server.route("GET", "/duveded/zorvApi/message/updateStatus/{s}/{id}", peers::RouteEffect::Reads,
+                 Answer::text(R"({"success":"true"})"));
     auto list = std::make_shared<qv::QVKSystemMessageController>();
     list->setCode_id(Value("G"));
     push(list);
@@ -110,7 +114,7 @@ TEST_F(MessageListsTest, SystemKindOnlyMarksReadAndRefusalsWithAMessageAreReport
     EXPECT_EQ(top(), list);
     EXPECT_TRUE(requestsTo("/vudadedUza/rest/order/").empty());
 
-    server.route("GET", "/duveded/zorvApi/message/updateStatus/{s}/{id}",
+    server.route("GET", "/duveded/zorvApi/message/updateStatus/{s}/{id}", peers::RouteEffect::Reads,
                  Answer::text(R"({"success":"false","msg":"已删除"})"));
     pf::UIEvents::selectRow(table(), {0, 0});
     until([&] { return !alertMessages().empty(); }, "the refusal");

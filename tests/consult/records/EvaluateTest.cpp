@@ -45,7 +45,7 @@ Value questionnaire(bool rated = false, long storedScore = 4) {
 class EvaluateTest : public ConsultFormTest {
 protected:
     std::shared_ptr<QVKEvaluateViewController> open(const Value& answer = questionnaire()) {
-        server.route("GET", kRest + "orderEvaluate/getOrderEvaluation", ok(answer));
+        server.route("GET", kRest + "orderEvaluate/getOrderEvaluation", peers::RouteEffect::Reads, ok(answer));
         auto screen = std::make_shared<QVKEvaluateViewController>();
         screen->setValueForKey(Value::dict({{"doctorName", "李明华"},
                                             {"titleName", "主任医师"},
@@ -90,7 +90,7 @@ TEST_F(EvaluateTest, StarsSwitchTheLabelsAndTheLevelText) {
 
 TEST_F(EvaluateTest, StarsChosenBeforeTheQuestionnaireShowTheirLabelsWhenItArrives) {
     // A quick tap lands before the answer: the labels follow when it comes.
-    server.route("GET", kRest + "orderEvaluate/getOrderEvaluation", ok(questionnaire()));
+    server.route("GET", kRest + "orderEvaluate/getOrderEvaluation", peers::RouteEffect::Reads, ok(questionnaire()));
     server.fail("GET", kRest + "orderEvaluate/getOrderEvaluation", peers::Fault::stall());
     auto screen = std::make_shared<QVKEvaluateViewController>();
     screen->setDataDic(Value::dict({{"orderNo", "NO700001"}}));
@@ -130,7 +130,8 @@ TEST_F(EvaluateTest, ValidationOrderThenTheBodyOfUntouchedStars) {
     // The starting labels 1 and 3 map to positive_labels by position; the
     // fifth has no record there and is left out.
     for (std::size_t i : {0u, 2u, 4u}) ASSERT_TRUE(pf::UIEvents::tap(tags()->buttons()[i]));
-    server.route("POST", kRest + "orderEvaluate/saveEvaluation/{user}/{no}", peers::demoOk(Value(), "评价成功"));
+    server.route("POST", kRest + "orderEvaluate/saveEvaluation/{user}/{no}", peers::RouteEffect::Changes,
+                 peers::demoOk(Value(), "评价成功"));
     screen->commitAction();
     until([&] { return !savedBody().isNil(); }, "the rating");
     EXPECT_EQ(savedBody(),
@@ -158,7 +159,8 @@ TEST_F(EvaluateTest, ACommentTypedWithTheKeyboardUpShowsAboveItAndIsSentWhole) {
     auto commit = pf::Inspector::buttonWithTitle("提交评价");
     ASSERT_TRUE(commit);
     EXPECT_LE(pf::CGRectGetMaxY(inWindow(*commit)), keyboardTop);
-    server.route("POST", kRest + "orderEvaluate/saveEvaluation/{user}/{no}", peers::demoOk(Value(), "评价成功"));
+    server.route("POST", kRest + "orderEvaluate/saveEvaluation/{user}/{no}", peers::RouteEffect::Changes,
+                 peers::demoOk(Value(), "评价成功"));
     ASSERT_TRUE(pf::UIEvents::tap(commit));
     until([&] { return !savedBody().isNil(); }, "the rating");
     EXPECT_EQ(savedBody()["content"], "医生很耐心，讲得很清楚");
@@ -179,7 +181,8 @@ TEST_F(EvaluateTest, ChosenLabelsGiveTheirIdsInOrder) {
 }
 
 TEST_F(EvaluateTest, WithoutAQuestionnaireNothingIsSent) {
-    server.route("GET", kRest + "orderEvaluate/getOrderEvaluation", peers::demoRefused("订单不存在"));
+    server.route("GET", kRest + "orderEvaluate/getOrderEvaluation", peers::RouteEffect::Reads,
+                 peers::demoRefused("订单不存在"));
     auto screen = std::make_shared<QVKEvaluateViewController>();
     screen->setDataDic(Value::dict({{"orderNo", "NO1"}}));
     push(screen);
@@ -225,9 +228,9 @@ TEST_F(EvaluateTest, ARatingLostOrRatedAlreadyShowsTheStoredRating) {
         auto screen = open();
         // The rating as the server holds it from now on.
         auto stored = std::make_shared<std::atomic<bool>>(!c.lost);
-        server.route("GET", kRest + "orderEvaluate/getOrderEvaluation",
+        server.route("GET", kRest + "orderEvaluate/getOrderEvaluation", peers::RouteEffect::Reads,
                      [stored](const peers::RecordedRequest&) { return ok(questionnaire(*stored)); });
-        server.route("POST", kRest + "orderEvaluate/saveEvaluation/{user}/{no}",
+        server.route("POST", kRest + "orderEvaluate/saveEvaluation/{user}/{no}", peers::RouteEffect::Changes,
                      [stored](const peers::RecordedRequest&) {
                          if (*stored) return peers::demoRefused("该订单已评价");
                          *stored = true;

@@ -50,8 +50,8 @@ protected:
     }
     void SetUp() override {
         ConsultFormTest::SetUp();
-        server.route("GET", kRest + "order/orderList/{user}", consultations());
-        server.route("GET", kRest + "app/myApp/{user}/{size}/{page}",
+        server.route("GET", kRest + "order/orderList/{user}", peers::RouteEffect::Reads, consultations());
+        server.route("GET", kRest + "app/myApp/{user}/{size}/{page}", peers::RouteEffect::Reads,
                      ok(Value::dict({{"pageSize", 3}, {"pageData", Value::array({Value::dict({{"id", "A7001"}})})}})));
     }
     std::vector<std::string> appointmentPages() const {
@@ -166,10 +166,11 @@ TEST_F(OlderListsTest, BackFromTheOrderScreenThePagesShownAreReadAgain) {
     auto gate = std::make_shared<std::promise<void>>();
     std::shared_future<void> opened = gate->get_future().share();
     auto served = std::make_shared<std::atomic<int>>(0);
-    server.route("GET", kRest + "order/orderList/{user}", [opened, served](const peers::RecordedRequest&) {
-        if (++*served == 4) opened.wait();
-        return consultations();
-    });
+    server.route("GET", kRest + "order/orderList/{user}", peers::RouteEffect::Reads,
+                 [opened, served](const peers::RecordedRequest&) {
+                     if (++*served == 4) opened.wait();
+                     return consultations();
+                 });
     // Opened once the test has looked, or at its end whatever happened.
     struct Gate {
         std::shared_ptr<std::promise<void>> promise;

@@ -52,15 +52,16 @@ protected:
         routeKind("1,6", Value::array({row("11", "1", "已答复"), row("12", "6", "待答复")}));
         routeKind("2", Value::array({row("21", "2", "待通话")}));
         routeKind("3", Value::array());
-        server.route("GET", kRest + "app/myApp/{user}/{size}/{page}",
+        server.route("GET", kRest + "app/myApp/{user}/{size}/{page}", peers::RouteEffect::Reads,
                      ok(page(Value::array({Value::dict({{"id", "A7001"}, {"name", "李明华"}})}))));
     }
     void routeKind(const std::string& code, const Value& rows) {
         kinds_.setObject(rows, code);
         Value all = kinds_;
-        server.route("GET", kRest + "order/orderList/{user}", [all](const peers::RecordedRequest& r) {
-            return peers::demoOk(page(all[peers::queryItem(r.decryptedQuery, "typeCode")]));
-        });
+        server.route("GET", kRest + "order/orderList/{user}", peers::RouteEffect::Reads,
+                     [all](const peers::RecordedRequest& r) {
+                         return peers::demoOk(page(all[peers::queryItem(r.decryptedQuery, "typeCode")]));
+                     });
     }
     std::shared_ptr<QVKMyAskRecordCOntrollerViewController> open() {
         auto screen = std::make_shared<QVKMyAskRecordCOntrollerViewController>();
@@ -198,8 +199,10 @@ TEST_F(RecordsTest, RowsOpenTheirScreensWithTheirProperties) {
 }
 
 TEST_F(RecordsTest, DeleteByKindThenTheAlertAndPageOneAgain) {
-    server.route("POST", kRest + "quickOrder/deleteOrder/{id}", peers::demoOk(Value(), "删除成功"));
-    server.route("GET", kRest + "order/deleteAdvOrder/{id}/{uid}", peers::demoOk(Value(), "已删除"));
+    server.route("POST", kRest + "quickOrder/deleteOrder/{id}", peers::RouteEffect::Changes,
+                 peers::demoOk(Value(), "删除成功"));
+    server.route("GET", kRest + "order/deleteAdvOrder/{id}/{uid}", peers::RouteEffect::Reads,
+                 peers::demoOk(Value(), "已删除"));
     auto screen = open();
     screen->rowAction(screen->list(1)[1], QVKMyAskRecordCell::kDelete);
     until([&] { return alertMessages().size() == 1; }, "the quick delete");
@@ -224,7 +227,7 @@ TEST_F(RecordsTest, DeleteByKindThenTheAlertAndPageOneAgain) {
 // again from page one.
 TEST_F(RecordsTest, ADeleteWhoseAnswerIsLostSaysSoAndReadsTheListAgain) {
     const std::string deletion = kRest + "order/deleteAdvOrder/{id}/{uid}";
-    server.route("GET", deletion, [this](const peers::RecordedRequest&) {
+    server.route("GET", deletion, peers::RouteEffect::Reads, [this](const peers::RecordedRequest&) {
         routeKind("1,6", Value::array({row("12", "6", "待答复")}));
         return peers::demoOk(Value(), "删除订单成功");
     });

@@ -54,8 +54,12 @@ protected:
         routeThread(thread(Value::array({reply("U", "头疼三天", Value(), "2016-05-03 10:20:00")})));
         routeAttachments(Value::array());
     }
-    void routeThread(const Value& data) { server.route("GET", kRest + "orderReply/reply/{no}", ok(data)); }
-    void routeAttachments(const Value& list) { server.route("GET", kRest + "order/attachment/{no}", ok(list)); }
+    void routeThread(const Value& data) {
+        server.route("GET", kRest + "orderReply/reply/{no}", peers::RouteEffect::Reads, ok(data));
+    }
+    void routeAttachments(const Value& list) {
+        server.route("GET", kRest + "order/attachment/{no}", peers::RouteEffect::Reads, ok(list));
+    }
 
     std::shared_ptr<QVKClinicPicturesViewController> open(const char* cost = "30.00") {
         auto screen = std::make_shared<QVKClinicPicturesViewController>();
@@ -229,7 +233,7 @@ TEST_F(ReplyThreadTest, ATextIsPostedAndKeptThroughAPollUntilAnswered) {
 
 TEST_F(ReplyThreadTest, ARefusedReplyAlertsAndTakesTheBubbleOut) {
     auto screen = open();
-    server.route("POST", kRest + "orderReply/sendreply", peers::demoRefused("次数已用完"));
+    server.route("POST", kRest + "orderReply/sendreply", peers::RouteEffect::Changes, peers::demoRefused("次数已用完"));
     screen->UUInputFunctionViewSendMessage(nullptr, "还在疼");
     until([&] { return !alertMessages().empty(); }, "the alert");
     EXPECT_EQ(alertMessages().back(), "次数已用完");
@@ -262,17 +266,19 @@ TEST_F(ReplyThreadTest, AReplyWhoseAnswerIsLostIsNeverSaidFailedNorSavedTwice) {
             bool readFails = false;
         };
         auto held = std::make_shared<Held>();
-        server.route("GET", kRest + "orderReply/reply/{no}", [held](const peers::RecordedRequest&) {
-            std::lock_guard lock(held->mutex);
-            if (std::exchange(held->readFails, false)) return peers::Answer::text("<html>502</html>", 502);
-            return ok(thread(held->replies));
-        });
-        server.route("POST", kRest + "orderReply/sendreply", [held](const peers::RecordedRequest& r) {
-            Value body = pf::parseJSON(r.decryptedBody.value_or(""));
-            std::lock_guard lock(held->mutex);
-            held->replies.addObject(reply("U", body["replyContent"], Value(""), "2016-05-03 10:40:00"));
-            return ok(Value());
-        });
+        server.route("GET", kRest + "orderReply/reply/{no}", peers::RouteEffect::Reads,
+                     [held](const peers::RecordedRequest&) {
+                         std::lock_guard lock(held->mutex);
+                         if (std::exchange(held->readFails, false)) return peers::Answer::text("<html>502</html>", 502);
+                         return ok(thread(held->replies));
+                     });
+        server.route("POST", kRest + "orderReply/sendreply", peers::RouteEffect::Changes,
+                     [held](const peers::RecordedRequest& r) {
+                         Value body = pf::parseJSON(r.decryptedBody.value_or(""));
+                         std::lock_guard lock(held->mutex);
+                         held->replies.addObject(reply("U", body["replyContent"], Value(""), "2016-05-03 10:40:00"));
+                         return ok(Value());
+                     });
         auto screen = open();
         held->readFails = c.readFailsOnce;
         server.fail("POST", kRest + "orderReply/sendreply", c.fault);
@@ -334,7 +340,7 @@ TEST_F(ReplyThreadTest, PicturesAndVoiceGoUpUnderTheOrderNumberThenAsFileReplies
 
 TEST_F(ReplyThreadTest, AnUploadWithoutAFileTakesPictureAndVoiceOut) {
     auto screen = open();
-    server.route("POST", kRest + "attachment/upload", ok(Value::array()));
+    server.route("POST", kRest + "attachment/upload", peers::RouteEffect::Changes, ok(Value::array()));
     screen->UUInputFunctionViewSendVoice(nullptr, recordedVoice(1), 2);
     until([&] { return alertMessages().size() == 1; }, "the alert");
     EXPECT_EQ(alertMessages().back(), "上传失败");
@@ -350,7 +356,7 @@ TEST_F(ReplyThreadTest, TheUploadedFileIsPostedUnderEitherNameOfItsAddress) {
         SCOPED_TRACE(c.key);
         auto screen = open();
         const std::string address = std::string("http://x/stored.") + (c.voice ? "mp3" : "png");
-        server.route("POST", kRest + "attachment/upload",
+        server.route("POST", kRest + "attachment/upload", peers::RouteEffect::Changes,
                      ok(Value::array({Value::dict({{"id", "AT9"}, {c.key, Value(address)}})})));
         const std::size_t posts = requestsTo(kRest + "orderReply/sendreply").size();
         if (c.voice) screen->UUInputFunctionViewSendVoice(nullptr, recordedVoice(2), 3);
@@ -365,7 +371,7 @@ TEST_F(ReplyThreadTest, TheUploadedFileIsPostedUnderEitherNameOfItsAddress) {
 
 TEST_F(ReplyThreadTest, AnUploadAnswerWithoutAnAddressSaysSoAndKeepsTheBubbleMarked) {
     auto screen = open();
-    server.route("POST", kRest + "attachment/upload",
+    server.route("POST", kRest + "attachment/upload", peers::RouteEffect::Changes,
                  ok(Value::array({Value::dict({{"id", "AT9"}, {"businessId", "NO700001"}, {"fileUrl", ""}})})));
     screen->UUInputFunctionViewSendPicture(nullptr, pictureOfSize(20, 10));
     until([&] { return alertMessages().size() == 1; }, "the alert");
@@ -492,7 +498,7 @@ class QuickThreadTest : public ReplyThreadTest {
 protected:
     void SetUp() override {
         ReplyThreadTest::SetUp();
-        server.route("GET", kRest + "quickOrder/replyList",
+        server.route("GET", kRest + "quickOrder/replyList", peers::RouteEffect::Reads,
                      ok(Value::dict({{"replyList", Value::array({Value::dict({{"reply_content", "Q"},
                                                                               {"reply_from", "U"},
                                                                               {"reply_date", "2016-05-03 10:20"},
@@ -555,7 +561,7 @@ TEST_F(QuickThreadTest, AnUnansweredQuestionShowsNoDoctorText) {
         if (sent)
             for (const char* key : {"doctor_name", "hos_name", "title_name", "desc_sub", "isEvaluate"})
                 data.setObject(Value::null(), key);
-        server.route("GET", kRest + "quickOrder/replyList", ok(data));
+        server.route("GET", kRest + "quickOrder/replyList", peers::RouteEffect::Reads, ok(data));
         auto screen = std::make_shared<QVKAdviceDetailViewController>();
         screen->setValueForKey(Value("K2016051003"), "orderNo");
         push(screen);

@@ -25,11 +25,11 @@ protected:
         ScreenTest::SetUp();
         ImageCache::sharedImageCache().clearMemory();
         ASSERT_GT(server.start(), 0);
-        server.route("GET", "/vudadedUza/rest/a.png",
+        server.route("GET", "/vudadedUza/rest/a.png", peers::RouteEffect::Reads,
                      peers::Answer{200, pngOf(4, 3), "image/png", peers::Answer::Cipher::Never});
-        server.route("GET", "/vudadedUza/rest/b.png",
+        server.route("GET", "/vudadedUza/rest/b.png", peers::RouteEffect::Reads,
                      peers::Answer{200, pngOf(2, 2), "image/png", peers::Answer::Cipher::Never});
-        server.route("GET", "/vudadedUza/rest/notapicture", peers::Answer::text("<html>"));
+        server.route("GET", "/vudadedUza/rest/notapicture", peers::RouteEffect::Reads, peers::Answer::text("<html>"));
     }
     void TearDown() override {
         server.stop();

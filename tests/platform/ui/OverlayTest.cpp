@@ -144,6 +144,47 @@ TEST_F(OverlayTest, TheResultOfAWaitThatHeldTheTouchesHoldsThemWhileItShows) {
     EXPECT_EQ(Inspector::hud().maskType, ProgressHUDMaskType::None);
 }
 
+// While a change is out its sender holds the screen: the overlay takes the
+// touches whatever the screen shows meanwhile (nothing, a free wait, a wait
+// dismissed, a result text gone by itself), and lets them through once the
+// last hold goes; a result shown before that stays and holds them while it
+// shows.
+TEST_F(OverlayTest, WhileAChangeIsOutTheOverlayHoldsTheScreen) {
+    auto tapped = [this] {
+        const int before = taps;
+        UIEvents::tapAt({10, 10});
+        return taps > before;
+    };
+    auto first = ProgressHUD::hold();
+    EXPECT_TRUE(ProgressHUD::isVisible()) << "a bare wait shows";
+    EXPECT_FALSE(tapped());
+    ProgressHUD::showWithStatus("正在加载");
+    EXPECT_EQ(Inspector::hud().maskType, ProgressHUDMaskType::Clear) << "a free wait holds too";
+    EXPECT_FALSE(tapped());
+    ProgressHUD::dismiss();
+    EXPECT_FALSE(tapped()) << "dismissed while the change is out";
+    ProgressHUD::showErrorWithStatus("加载数据失败");
+    RunLoop::main().advance(2.0);
+    EXPECT_TRUE(ProgressHUD::isVisible());
+    EXPECT_FALSE(tapped()) << "the text has gone by itself";
+    auto second = ProgressHUD::hold();
+    first.reset();
+    EXPECT_FALSE(tapped()) << "another change is still out";
+    second.reset();
+    EXPECT_FALSE(ProgressHUD::isVisible());
+    EXPECT_TRUE(tapped());
+
+    // A result shown as the change ends holds the touches while it shows.
+    auto third = ProgressHUD::hold();
+    ProgressHUD::dismiss();
+    ProgressHUD::showSuccessWithStatus("退号成功");
+    third.reset();
+    EXPECT_EQ(Inspector::hud().status, "退号成功");
+    EXPECT_FALSE(tapped());
+    RunLoop::main().advance(2.0);
+    EXPECT_TRUE(tapped());
+}
+
 TEST_F(OverlayTest, SuccessAndErrorTextsGoAwayByThemselves) {
     ProgressHUD::showErrorWithStatus("加载数据失败");  // 6 characters: shown 1.5 s
     RunLoop::main().advance(1.4);

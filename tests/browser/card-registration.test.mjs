@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, restartApplication, openPage, pageProblems, shots, signInDemoUser, answerAlert,
-  typeInto, atRest, waitUntil, enciphered, deciphered, posts,
+  typeInto, atRest, waitUntil, rawClick, enciphered, deciphered, posts,
 } from './support.mjs';
 
 useBrowser();
@@ -47,7 +47,9 @@ test('绑定 with its answer stalled, then lost, goes once a tap and tells what 
   const tapped = Date.now();
   await bind.click();
   await waitUntil('the registration sent', async () => seen('POST', 'phoneHosRegister') === 1, 15000);
-  await bind.click();
+  // The change holds the screen while it is out: a second click lands on
+  // its wait.
+  await rawClick(page, bind);
   const alert = screen.getByRole('alertdialog').filter({ hasText: '网络异常' });
   await alert.waitFor({ timeout: 40000 });
   const waited = (Date.now() - tapped) / 1000;

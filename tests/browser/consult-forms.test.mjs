@@ -154,6 +154,9 @@ test('the quick question\'s voice button takes a tap on first open', async () =>
     const r = el.parentNode.getBoundingClientRect();
     return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
   });
+  // The speech dialog that lay over it has just gone: the field it
+  // uncovered takes a press once it has stood.
+  await atRest(page);
   await page.mouse.click(over.x, over.y);
   // The hint's box lies over the field in the page: the paste waits for the
   // field the click began editing rather than clicking it again.

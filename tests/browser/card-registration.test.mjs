@@ -17,14 +17,20 @@ import {
 
 useBrowser();
 
-test('绑定 with its answer stalled, then lost, goes once a tap and tells what the server holds', async () => {
-  const started = await startApplication({}, { proxied: true });
-  const { proxies } = started;
-  let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
-  await signInDemoUser(page);
+// The demo user signed in, then the application started again on the card
+// registration screen, its servers behind the fault proxy.
+async function openBindScreen(extra = {}) {
+  const started = await startApplication(extra, { proxied: true });
+  const signing = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
+  await signInDemoUser(signing);
   const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'QWZBindPocketHospitalViewController' });
-  await page.close();
-  page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
+  await signing.close();
+  const page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
+  return { again, proxies: started.proxies, page };
+}
+
+test('绑定 with its answer stalled, then lost, goes once a tap and tells what the server holds', async () => {
+  const { again, proxies, page } = await openBindScreen();
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   await shows('绑定就诊卡信息');
@@ -96,13 +102,7 @@ test('绑定 with its answer stalled, then lost, goes once a tap and tells what 
 // ("网络异常，请稍后查看"), never as failed, and 绑定 clicked again looks again
 // and sends no second registration of the same cards.
 test('绑定 with its answer lost, against a login answer naming no card, stays not known and goes once', async () => {
-  const started = await startApplication({ QELVORA_PEERS_LEANROWS: 'true' }, { proxied: true });
-  const { proxies } = started;
-  let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
-  await signInDemoUser(page);
-  const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'QWZBindPocketHospitalViewController' });
-  await page.close();
-  page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
+  const { again, proxies, page } = await openBindScreen({ QELVORA_PEERS_LEANROWS: 'true' });
   const screen = page.locator('#screen');
   await screen.getByText('绑定就诊卡信息', { exact: true }).first().waitFor();
   const inputs = screen.locator('input[data-input]:visible');

@@ -33,7 +33,7 @@ set(QV_FUZZ_SOURCES
   core/PublicServiceSvc_TestResponse.cpp core/SOAPFault.cpp core/SoapAnswerReader.cpp core/SoapObject.cpp
   core/SoapValues.cpp core/SoapXML.cpp core/XMLDictionary.cpp core/PublicServiceSvc.cpp
   core/PublicServiceSvc_RequestSubmit.cpp core/USGlobals.cpp core/PublicServiceSoap.cpp platform/foundation/NSUserDefaults.cpp
-  core/RequestRoad.cpp core/ChangingRoutes.cpp
+  core/RequestRoad.cpp core/ChangingRoutes.cpp core/ServerBase.cpp
   platform/foundation/Format.cpp core/PublicServiceSoapOperation.cpp platform/net/
   platform/foundation/NSError.cpp platform/foundation/Dispatch.cpp
   # fuzz_sim_request

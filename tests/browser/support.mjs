@@ -131,7 +131,10 @@ export function startSimulated(program, env, port = null) {
 // application broke it. Lines in a transformed view are left out (their
 // boxes are turned), and so are those in a view that is moving (a
 // transition playing an animation: checked when it has come to rest).
-// Answers a description of each line drawn otherwise.
+// Answers a description of each line drawn otherwise, or null when the
+// measuring itself set a face loading (the first line in a face not used
+// before is laid out in a stand-in face until that face has come), to be
+// measured again once the fonts are ready.
 function textsOff() {
   const off = [];
   const screen = document.getElementById('screen');
@@ -160,7 +163,7 @@ function textsOff() {
         `in ${label.left.toFixed(2)}..${label.right.toFixed(2)}`);
     }
   }
-  return off;
+  return document.fonts.status === 'loaded' ? off : null;
 }
 
 // Every picture drawn as a labelled grey box on the screen, because no
@@ -177,7 +180,12 @@ function watchScreens(checkTexts, checkPictures) {
   let timer = 0;
   const run = () => {
     timer = 0;
-    for (const c of checkTexts()) cut.add(c);
+    const off = checkTexts();
+    if (!off) {
+      document.fonts.ready.then(run);
+      return;
+    }
+    for (const c of off) cut.add(c);
     for (const name of checkPictures()) missing.add(name);
     // Views still moving are checked again once they have come to rest.
     if (document.getAnimations().some((a) => a instanceof CSSTransition && a.playState === 'running')) {
@@ -277,8 +285,11 @@ export async function openPage(url, { clicksAtRest = false } = {}) {
 // What went wrong in the page: script errors, dialogs, texts drawn
 // otherwise than laid out, pictures missing.
 export async function pageProblems(page) {
-  const off = await page.evaluate(`document.fonts.ready.then(() => { for (const c of (${textsOff})()) window.qvTextsOff.add(c);
-    return [...window.qvTextsOff]; })`);
+  const off = await page.evaluate(`(async () => {
+    let now;
+    while (!(now = (${textsOff})())) await document.fonts.ready;
+    for (const c of now) window.qvTextsOff.add(c);
+    return [...window.qvTextsOff]; })()`);
   return [...page.problems, ...off.map((c) => 'text: ' + c), ...(await missingPictures(page))];
 }
 

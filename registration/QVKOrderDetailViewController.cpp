@@ -21,6 +21,10 @@ std::string QVKOrderDetailViewController::visitTime(const Value& record) {
 }
 
 void QVKOrderDetailViewController::viewDidLoad() {
+    // A wallet's word about the locked number's payment: the button says it.
+    PaymentConfirmation::watch(*this, [weak = weakSelf<QVKOrderDetailViewController>()] {
+        if (auto self = weak.lock()) self->showAction();
+    });
     setTitle("详情");
     setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     pf::CGFloat W = screenWidth(), H = screenHeight();
@@ -96,15 +100,7 @@ void QVKOrderDetailViewController::viewDidLoad() {
         actionButton_ = std::make_shared<pf::UIButton>(pf::CGRectMake((W - 190) / 2, 240, 190, 40));
         actionButton_->layer()->cornerRadius = 6.6;
         actionButton_->setClipsToBounds(true);
-        const char* titles[] = {"立即付款", "申请退款", "取消预约"};
-        // A locked number whose payment is being confirmed is not offered
-        // for payment again: the button says why, and takes no tap.
-        const bool confirming =
-            dicFlag_ == 0 && PaymentConfirmation::isPending(RecordRequests::tradeBill(dicData_["HISTradeNo"]));
-        actionButton_->setTitle(std::string(confirming ? PaymentConfirmation::kPending : titles[dicFlag_]),
-                                pf::UIControlStateNormal);
-        actionButton_->setBackgroundColor(confirming ? grey(163) : dicFlag_ == 0 ? RGB(60, 123, 218) : red);
-        actionButton_->setEnabled(!confirming);
+        showAction();
         actionButton_->addTarget(pf::action(*this, "action:",
                                             [this](const auto&) {
                                                 dicFlag_ == 0 ? gotoPay() : dicFlag_ == 1 ? backPay() : backApp();
@@ -113,6 +109,19 @@ void QVKOrderDetailViewController::viewDidLoad() {
         head->addSubview(actionButton_);
     }
     myTableView_->setTableHeaderView(head);
+}
+
+void QVKOrderDetailViewController::showAction() {
+    if (!actionButton_) return;
+    const char* titles[] = {"立即付款", "申请退款", "取消预约"};
+    // A locked number whose payment is being confirmed is not offered for
+    // payment again: the button says why, and takes no tap.
+    const bool confirming =
+        dicFlag_ == 0 && PaymentConfirmation::isPending(RecordRequests::tradeBill(dicData_["HISTradeNo"]));
+    actionButton_->setTitle(std::string(confirming ? PaymentConfirmation::kPending : titles[dicFlag_]),
+                            pf::UIControlStateNormal);
+    actionButton_->setBackgroundColor(confirming ? grey(163) : dicFlag_ == 0 ? RGB(60, 123, 218) : RGB(251, 86, 106));
+    actionButton_->setEnabled(!confirming);
 }
 
 void QVKOrderDetailViewController::close() {

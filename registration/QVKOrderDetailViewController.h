@@ -35,6 +35,9 @@ public:
     void alertViewClickedButtonAtIndex(pf::UIAlertView& alert, std::int64_t buttonIndex) override;
 
 private:
+    // The action button's title and state: a payment being confirmed is
+    // said, not offered.
+    void showAction();
     void close();
 
     pf::Value dicData_;

@@ -19,6 +19,8 @@
 #include "platform/foundation/Text.h"
 #include "platform/net/NSURLRequest.h"
 #include "platform/sdk/AlipayFace.h"
+#include "platform/sdk/WalletAnswer.h"
+#include "platform/sdk/WalletSend.h"
 #include "platform/ui/ViewFinders.h"
 #include "registration/HospitalAnswer.h"
 #include "registration/HospitalContext.h"
@@ -696,6 +698,51 @@ TEST_F(RegistrationTest, ALockedNumberBeingConfirmedIsNotOfferedForPaymentOnItsD
     auto confirming = pf::Inspector::buttonWithTitle(qv::PaymentConfirmation::kPending);
     ASSERT_TRUE(confirming);
     EXPECT_FALSE(confirming->isEnabled());
+}
+
+// The payment's answer lost and the hospital not knowing it: while the
+// detail shows, the wallet is asked, and its word (it closed the attempt
+// unpaid) offers the payment again on the detail itself.
+TEST_F(RegistrationTest, TheDetailOffersThePaymentAgainOnceTheWalletSaysItClosedTheAttemptUnpaid) {
+    // The wallet's server, not reachable at first.
+    peers::AlipayPeer wallet;
+    const int port = wallet.start();
+    ASSERT_GT(port, 0);
+    pf::Settings::shared().set("alipay.base", Value(wallet.baseURL()));
+    wallet.stop();
+    pf::Settings::shared().set("pay.confirmTries", Value(1));
+    readyWithCards();
+    const std::string bill = qv::RecordRequests::tradeBill(Value("HIS20261213001"));
+    ASSERT_TRUE(qv::PaymentConfirmation::handOver(bill, [] { return true; }));
+    pf::WalletSend::tell(pf::WalletSend::Step::Leaving,
+                         pf::WalletAnswer::query("alipay", Value::dict({{"out_trade_no", Value("HIS20261213001")},
+                                                                        {"attempt", Value("a1")}})));
+    qv::PaymentConfirmation::Road road;
+    road.bill = bill;
+    road.ask = [](qv::PaymentConfirmation::Heard heard) { heard(false); };
+    road.whereToLook = "“挂号记录”";
+    qv::PaymentConfirmation::start(road);
+    settle();
+    while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
+
+    // The records ask it in vain; the detail opened over them is what
+    // shows when the wallet is back and answers.
+    auto records = std::make_shared<qv::QVKSearchRegViewController>();
+    showInNavigation(records);
+    settle();
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, 0));
+    finish();
+    ASSERT_TRUE(top<qv::QVKOrderDetailViewController>());
+    ASSERT_TRUE(pf::Inspector::buttonWithTitle(qv::PaymentConfirmation::kPending));
+    ASSERT_GT(wallet.start(port), 0);
+    for (int i = 0; i < 20 && !pf::Inspector::buttonWithTitle("立即付款"); ++i) {
+        pf::RunLoop::main().advance(1);
+        settle();
+    }
+    auto pay = pf::Inspector::buttonWithTitle("立即付款");
+    ASSERT_TRUE(pay);
+    EXPECT_TRUE(pay->isEnabled());
+    EXPECT_FALSE(qv::PaymentConfirmation::isPending(bill));
 }
 
 }  // namespace

@@ -60,8 +60,10 @@ browser_test() {
   fi
   # Two at a time: each step runs a browser, the application and the demo
   # servers, and more at once only slows every one of them past its waits.
-  # A step that hangs fails after five minutes (a step takes one at most).
-  QV_BUILD_DIR="$root/build/release" node --test --test-concurrency=2 --test-timeout=300000 tests/browser/*.test.mjs
+  # A step that hangs fails after five minutes (a step takes one at most:
+  # the walks' own limit, tests/browser/support.mjs); a file, whose steps
+  # together take five minutes on two busy cores, after twenty.
+  QV_BUILD_DIR="$root/build/release" node --test --test-concurrency=2 --test-timeout=1200000 tests/browser/*.test.mjs
 }
 
 if ((browser_only)); then

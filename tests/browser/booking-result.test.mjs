@@ -3,12 +3,10 @@
 // paid through the Alipay face, and the result card shows every line whole,
 // the period's date, weekday, session and times included. Screenshots go to
 // <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  bindDemoCard, shots, openPage, pageProblems, startApplication, useBrowser, atRest,
-  typePaymentPassword,
+  atRest, bindDemoCard, openPage, pageProblems, shots, startApplication, test, typePaymentPassword, useBrowser,
 } from './support.mjs';
 
 useBrowser();

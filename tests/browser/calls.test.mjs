@@ -7,14 +7,13 @@
 // Screenshots go to <build>/browser/.
 //
 //   node calls.test.mjs      (QV_BUILD_DIR: the build, default build/release)
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import https from 'node:https';
 import path from 'node:path';
 import {
-  root, shots, waitUntil, openPage, restartApplication, startApplication, useBrowser, signInDemoUser, pageProblems,
-  atRest,
+  atRest, openPage, pageProblems, restartApplication, root, shots, signInDemoUser, startApplication, test,
+  useBrowser, waitUntil,
 } from './support.mjs';
 
 useBrowser();

@@ -7,12 +7,11 @@
 // ("绑定成功"), and never sent again for that tap. A second click while it
 // is out does nothing. The server holds each card once. Screenshots go to
 // <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, restartApplication, openPage, pageProblems, shots, signInDemoUser, answerAlert,
-  typeInto, atRest, waitUntil, rawClick, enciphered, deciphered, posts,
+  answerAlert, atRest, deciphered, enciphered, openPage, pageProblems, posts, rawClick, restartApplication, shots,
+  signInDemoUser, startApplication, test, typeInto, useBrowser, waitUntil,
 } from './support.mjs';
 
 useBrowser();

@@ -4,12 +4,11 @@
 // a drag; a text reply shows at the bottom; a voice recorded through the menu is
 // converted, uploaded and sent, shows in the thread and plays; "随访表单"
 // opens the plan's form page from the care-plan web root.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, waitUntil, shots, signInDemoUser, typeInto, tapUntilShown,
-  whenStill, asShownToday, atRest, webPageShows,
+  asShownToday, atRest, openPage, pageProblems, shots, signInDemoUser, startApplication, tapUntilShown, test,
+  typeInto, useBrowser, waitUntil, webPageShows, whenStill,
 } from './support.mjs';
 
 // The care-plan demo's dates were written as of this day; they follow today.

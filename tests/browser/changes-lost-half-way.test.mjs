@@ -9,13 +9,12 @@
 // is counted on the proxy in front of it. The hospital's 取消预约 takes the
 // same road: clicks that follow it at one spot fall on its overlay and its
 // result. Screenshots go to <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, waitUntil, answerAlert, enciphered,
-  sent, backUntil, atRest, openDoctorFromMessages, typeInto, posts, bindDemoCard, restartApplication,
-  tapUntilShown, openMedicineFromSearch, openUnpaidConsultation,
+  answerAlert, atRest, backUntil, bindDemoCard, enciphered, openDoctorFromMessages, openMedicineFromSearch, openPage,
+  openUnpaidConsultation, pageProblems, posts, restartApplication, sent, shots, signInDemoUser, startApplication,
+  tapUntilShown, test, typeInto, useBrowser, waitUntil,
 } from './support.mjs';
 
 useBrowser();

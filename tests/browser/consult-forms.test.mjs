@@ -4,12 +4,11 @@
 // home tab's quick question, opened afresh, takes a tap on its voice button
 // (the tab bar hides and leaves its bottom bar free), and its question,
 // written past its height, shows its last line and scrolls by the wheel.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, pasteInto, waitUntil, tapTile,
-  atRest, openConsultForm,
+  atRest, openConsultForm, openPage, pageProblems, pasteInto, shots, signInDemoUser, startApplication, tapTile, test,
+  typeInto, useBrowser, waitUntil,
 } from './support.mjs';
 
 useBrowser();

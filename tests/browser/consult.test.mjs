@@ -2,13 +2,11 @@
 // records open a picture-and-text consultation with the doctor's replies (a
 // picture and a voice among them); a text sent stays after the next poll and
 // the doctor answers; back in the records, the consultation is rated.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, restartApplication, openPage, pageProblems, shots, signInDemoUser, typeInto,
-  labelLines, waitUntil, whenStill,
-  typePaymentPassword,
+  labelLines, openPage, pageProblems, restartApplication, shots, signInDemoUser, startApplication, test, typeInto,
+  typePaymentPassword, useBrowser, waitUntil, whenStill,
 } from './support.mjs';
 
 useBrowser();

@@ -1,11 +1,11 @@
 // The demo world's pictures in the browser: the home tab's banners and bar
 // are pictures, and the first banner opens the lecture's page the demo
 // serves; the health news list and an article show the articles' pictures.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile, tapUntilShown, waitUntil,
+  openPage, pageProblems, shots, signInDemoUser, startApplication, tapTile, tapUntilShown, test, useBrowser,
+  waitUntil,
 } from './support.mjs';
 
 useBrowser();

@@ -9,12 +9,11 @@
 // a countdown redraws the screen; keys typed at once after a click on a
 // field, before the page has drawn it edited, all go into it; keys typed as
 // an alert comes reach neither the field behind it nor anything else.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, shots, signInDemoUser, pageProblems, atRest, waitUntil, tapTile, typeInto,
-  pasteInto,
+  atRest, openPage, pageProblems, pasteInto, shots, signInDemoUser, startApplication, tapTile, test, typeInto,
+  useBrowser, waitUntil,
 } from './support.mjs';
 
 useBrowser();

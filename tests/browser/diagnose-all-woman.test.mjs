@@ -1,8 +1,7 @@
 // Self-diagnosis over the whole body for the woman, in the browser: every
 // part the picture offers her lists her symptoms, a symptom of a few parts
 // opens its possible diseases, and no part lists a symptom of the man's own.
-import { test } from 'node:test';
-import { useBrowser } from './support.mjs';
+import { test, useBrowser } from './support.mjs';
 import { everyPartOf } from './diagnose-walks.mjs';
 
 useBrowser();

@@ -5,11 +5,10 @@
 // the back of the figure leads to its parts and symptoms too; and a
 // disease's detail reads as plain text. (The woman's symptoms: a walk of
 // their own, diagnose-all-woman.)
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, tapUntilShown, diagnoseFigure, atRest,
+  atRest, diagnoseFigure, openPage, pageProblems, shots, startApplication, tapUntilShown, test, useBrowser,
 } from './support.mjs';
 import { science, symptomsOf, openFigure, everyPartOf } from './diagnose-walks.mjs';
 

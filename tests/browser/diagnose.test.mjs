@@ -3,12 +3,11 @@
 // chest its symptoms (none of women's), chest pain its possible diseases,
 // and a disease its description and recommended doctors; back on the
 // figure, the woman's chest lists the women's symptoms too.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile, tapUntilShown,
-  diagnoseFigure, atRest, backUntil,
+  atRest, backUntil, diagnoseFigure, openPage, pageProblems, shots, signInDemoUser, startApplication, tapTile,
+  tapUntilShown, test, useBrowser,
 } from './support.mjs';
 
 useBrowser();

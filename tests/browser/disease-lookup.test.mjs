@@ -1,10 +1,11 @@
 // The disease lookup in the browser: signed in, the home tab's "查疾病"
 // lists the categories and the first one's diseases; a disease opens its
 // content sections.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapSecondPageTile } from './support.mjs';
+import {
+  openPage, pageProblems, shots, signInDemoUser, startApplication, tapSecondPageTile, test, useBrowser,
+} from './support.mjs';
 
 useBrowser();
 

@@ -1,13 +1,12 @@
 // The doctor's page in the browser: signed in, the message centre's doctor
 // message opens the doctor's page with its four prices; the clinic times
 // open and close; a comment sent on the ratings list shows in it.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, waitUntil, shots, signInDemoUser, typeInto, root,
-  openDoctorFromMessages,
+  openDoctorFromMessages, openPage, pageProblems, root, shots, signInDemoUser, startApplication, test, typeInto,
+  useBrowser, waitUntil,
 } from './support.mjs';
 
 useBrowser();

@@ -4,10 +4,11 @@
 // spinning for as long as the answer drips. The walk shortens the deadline
 // (the setting net.requestDeadline) to keep itself short. Screenshots go to
 // <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, answerAlert } from './support.mjs';
+import {
+  answerAlert, openPage, pageProblems, shots, signInDemoUser, startApplication, test, useBrowser,
+} from './support.mjs';
 
 useBrowser();
 

@@ -3,11 +3,10 @@
 // list shows them with their phone buttons, and "看位置" goes back to the map.
 // Opened by the run option, the finder hides the root tab bar as from the
 // home tile.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, restartApplication, openPage, pageProblems, shots, signInDemoUser,
+  openPage, pageProblems, restartApplication, shots, signInDemoUser, startApplication, test, useBrowser,
 } from './support.mjs';
 
 useBrowser();

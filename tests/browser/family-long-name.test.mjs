@@ -2,12 +2,11 @@
 // characters long, pasted into the add form: the list shows the member's
 // row with the name cut to it, and its back and delete buttons answer at
 // once. Screenshots go to <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  addFamilyMember, deleteFamilyMember, shots, waitUntil, openPage, pageProblems, pasteInto, startApplication,
-  signInDemoUser, useBrowser,
+  addFamilyMember, deleteFamilyMember, openPage, pageProblems, pasteInto, shots, signInDemoUser, startApplication,
+  test, useBrowser, waitUntil,
 } from './support.mjs';
 
 useBrowser();

@@ -4,12 +4,11 @@
 // search for "高血压" lists the kinds found; the doctors' list opens a
 // doctor's page; "首页" comes back home. A wheel turn pages the tile grid and
 // its dots.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, shots, signInDemoUser, typeInto, checkDoctorPage, pageProblems, oneLine,
-  tapTile, watchSlides, atRest,
+  atRest, checkDoctorPage, oneLine, openPage, pageProblems, shots, signInDemoUser, startApplication, tapTile, test,
+  typeInto, useBrowser, watchSlides,
 } from './support.mjs';
 
 useBrowser();

@@ -13,13 +13,11 @@
 // tab leave its bar behind. Killed while a locked number's payment is being
 // confirmed, the application started again offers that number for payment
 // neither in the records nor on its detail. Screenshots go to <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, killAndRestart, switchOn,
-  startApplication, typeInto as typeIntoField, useBrowser, atRest,
-  typePaymentPassword, answerAlert as answerPageAlert,
+  answerAlert as answerPageAlert, atRest, bindDemoCard, killAndRestart, openPage, pageProblems, restartApplication,
+  shots, startApplication, switchOn, test, typeInto as typeIntoField, typePaymentPassword, useBrowser, waitUntil,
 } from './support.mjs';
 
 useBrowser();

@@ -4,11 +4,11 @@
 // introduction and "医生" lists its doctors; a doctor opens the doctor's
 // page with its own bar, whose back item returns to the list. Screenshots go
 // to <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, shots, signInDemoUser, tapSecondPageTile, checkDoctorPage, pageProblems,
+  checkDoctorPage, openPage, pageProblems, shots, signInDemoUser, startApplication, tapSecondPageTile, test,
+  useBrowser,
 } from './support.mjs';
 
 useBrowser();

@@ -5,12 +5,11 @@
 // over a field that opens a chooser, and stays in an alert, a sheet, a
 // picker or a pop-up while it is up; an alert comes with its cancel button
 // focused, and Escape closes each without choosing.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, walkApplication as walk, openPage, shots, signInDemoUser, pageProblems, atRest, waitUntil, typeInto,
-  openConsultForm,
+  atRest, openConsultForm, openPage, pageProblems, shots, signInDemoUser, test, typeInto, useBrowser, waitUntil,
+  walkApplication as walk,
 } from './support.mjs';
 
 useBrowser();

@@ -7,13 +7,12 @@
 // keys land; Escape closes what is in front as soon as it shows; a text the
 // application set keeps its places; what a field shows is what the
 // application holds, promptly where it took a key otherwise than typed.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  useBrowser, walkApplication as walk, openPage, shots, signInDemoUser, pageProblems, atRest, waitUntil, typeInto,
-  rawClick, addFamilyMember, startSimulated, build, scratch,
+  addFamilyMember, atRest, build, openPage, pageProblems, rawClick, scratch, shots, signInDemoUser, startSimulated,
+  test, typeInto, useBrowser, waitUntil, walkApplication as walk,
 } from './support.mjs';
 
 useBrowser();

@@ -8,12 +8,11 @@
 // back on the departments, the records take the number of a booked
 // appointment, the sheet double-clicked against a slow hospital.
 // Screenshots go to <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, startApplication,
-  tapUntilShown, useBrowser, atRest,
+  atRest, bindDemoCard, openPage, pageProblems, restartApplication, shots, startApplication, tapUntilShown, test,
+  useBrowser, waitUntil,
 } from './support.mjs';
 
 useBrowser();

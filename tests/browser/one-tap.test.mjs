@@ -14,13 +14,12 @@
 // Enter presses nothing behind it. What reached the server is counted on the
 // proxy in front of it (the paths are enciphered as the application sends
 // them). Screenshots go to <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, textBeside, root, waitUntil,
-  atRest, bindDemoCard, addFamilyMember, enciphered, posts, openConsultForm, answerAlert, whenStill,
-  openUnpaidConsultation, stoodAt, reopenRegistrations, rowsChanged,
+  addFamilyMember, answerAlert, atRest, bindDemoCard, enciphered, openConsultForm, openPage, openUnpaidConsultation,
+  pageProblems, posts, reopenRegistrations, root, rowsChanged, shots, signInDemoUser, startApplication, stoodAt,
+  test, textBeside, typeInto, useBrowser, waitUntil, whenStill,
 } from './support.mjs';
 
 useBrowser();

@@ -11,13 +11,11 @@
 // at one spot from a pay choice pays nothing, the wallet paying only after
 // its password, which five wrong tries lock for a while.
 // Screenshots go to <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, killAndRestart, openPage, pageProblems, shots, signInDemoUser, typeInto,
-  screenText, whenStill, atRest, posts,
-  typePaymentPassword, demoPayPassword, waitUntil,
+  atRest, demoPayPassword, killAndRestart, openPage, pageProblems, posts, screenText, shots, signInDemoUser,
+  startApplication, test, typeInto, typePaymentPassword, useBrowser, waitUntil, whenStill,
 } from './support.mjs';
 
 useBrowser();

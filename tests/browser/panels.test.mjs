@@ -3,12 +3,11 @@
 // and controls, nothing behind it is reached); Escape, pressed at once,
 // closes it unchosen and the focus is back on what opened it. A picker on a
 // form gives the focus back to the row that opened it however it closes.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, walkApplication as walk, shots, waitUntil, rawClick, tapTile, backUntil, bindDemoCard,
-  openConsultForm, atRest, startApplication, openPage, pageProblems,
+  atRest, backUntil, bindDemoCard, openConsultForm, openPage, pageProblems, rawClick, shots, startApplication,
+  tapTile, test, useBrowser, waitUntil, walkApplication as walk,
 } from './support.mjs';
 
 useBrowser();

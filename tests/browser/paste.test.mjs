@@ -2,12 +2,11 @@
 // Ctrl+V reaches the application (the sign-in's phone number signs in), and
 // a paste too long for the page to carry is refused, said on the phone's
 // screen in the application's words. Screenshots go to <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  openPage, openPasswordSignIn, pageProblems, pasteInto, shots, signInWithPassword, startApplication, useBrowser,
-  waitUntil,
+  openPage, openPasswordSignIn, pageProblems, pasteInto, shots, signInWithPassword, startApplication, test,
+  useBrowser, waitUntil,
 } from './support.mjs';
 
 useBrowser();

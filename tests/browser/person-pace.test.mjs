@@ -15,13 +15,12 @@
 // turns on and off; a double click on the video form's fee sheet's
 // 关闭 closes it and presses nothing it uncovered. Screenshots go to
 // <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, openPasswordSignIn, typeInto, waitUntil,
-  atRest, bindDemoCard, posts, whenStill, reopenRegistrations, rowsChanged, typePaymentPassword, answerAlert,
-  tapSecondPageTile, openMedicineFromSearch, openConsultForm,
+  answerAlert, atRest, bindDemoCard, openConsultForm, openMedicineFromSearch, openPage, openPasswordSignIn,
+  pageProblems, posts, reopenRegistrations, rowsChanged, shots, signInDemoUser, startApplication, tapSecondPageTile,
+  test, typeInto, typePaymentPassword, useBrowser, waitUntil, whenStill,
 } from './support.mjs';
 
 useBrowser();

@@ -4,11 +4,11 @@
 // 价格 sorts them, cheapest first; a medicine opens the medicine's screen.
 // The shop's screens hide the tab bar: the home's last row shows whole.
 // "维生素C片" is drawn on one line in the home's rows and its detail.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, shots, signInDemoUser, tapTile, waitUntil, pageProblems, oneLine, atRest,
+  atRest, oneLine, openPage, pageProblems, shots, signInDemoUser, startApplication, tapTile, test, useBrowser,
+  waitUntil,
 } from './support.mjs';
 
 useBrowser();

@@ -5,11 +5,10 @@
 // application's web view, and the detail then shows it paid; a paid order's
 // parcel is followed. A completed order's row totals what its detail shows
 // paid. Screenshots go to <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, atRest, webPageShows,
+  atRest, openPage, pageProblems, shots, signInDemoUser, startApplication, test, useBrowser, webPageShows,
 } from './support.mjs';
 
 useBrowser();

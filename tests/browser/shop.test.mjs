@@ -5,12 +5,11 @@
 // order submitted, and "去结算" brings the pharmacy partner's page with the
 // order's number and amount. Paid there, back on the form its button shows
 // the order, paid.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, tapUntilShown, answerAlert,
-  atRest, webPageShows, openMedicineFromSearch,
+  answerAlert, atRest, openMedicineFromSearch, openPage, pageProblems, shots, signInDemoUser, startApplication,
+  tapUntilShown, test, typeInto, useBrowser, webPageShows,
 } from './support.mjs';
 
 useBrowser();

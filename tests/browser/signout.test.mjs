@@ -5,12 +5,11 @@
 // messages show anything of the user: the hospital tab names no hospital.
 // Signed in again, the balances come back, and no hospital is current until
 // one is chosen. Screenshots go to <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, bindDemoCard, answerAlert,
-  screenText, waitUntil,
+  answerAlert, bindDemoCard, openPage, pageProblems, screenText, shots, signInDemoUser, startApplication, test,
+  useBrowser, waitUntil,
 } from './support.mjs';
 
 useBrowser();

@@ -13,16 +13,15 @@
 // <build>/browser/click.bench.txt, which scripts/bench.sh prints.
 //
 //   node simulator.test.mjs      (QV_BUILD_DIR: the build, default build/release)
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import fs from 'node:fs';
 import net from 'node:net';
 import { once } from 'node:events';
 import {
-  build, shots, scratch, startSimulated, run, waitUntil, openPage, pageProblems, idleConnections,
-  startApplication, screenText, useBrowser, signInDemoUser, typeInto as typeIntoField, expectPlaceholders,
-  addFamilyMember, deleteFamilyMember, atRest, watchSlides,
+  addFamilyMember, atRest, build, deleteFamilyMember, expectPlaceholders, idleConnections, openPage, pageProblems,
+  run, scratch, screenText, shots, signInDemoUser, startApplication, startSimulated, test, typeInto as typeIntoField,
+  useBrowser, waitUntil, watchSlides,
 } from './support.mjs';
 
 useBrowser();

@@ -2,7 +2,7 @@
 // by playwright-core (never a browser download), free loopback ports, the
 // application with its demo servers, and a page that fails the test on any
 // script error. Each test file calls useBrowser() once.
-import { before, after, afterEach } from 'node:test';
+import { before, after, afterEach, test as nodeTest } from 'node:test';
 import { spawn, spawnSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -27,6 +27,15 @@ const proxyList = [];
 const pages = [];
 export const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'qelvora-browser-'));
 let context;
+
+// A walk: a test with its own limit. A walk that hangs fails after five
+// minutes (one takes a minute at most); the command line's limit is only
+// the ceiling of a whole file, whose walks together may take longer on a
+// slow machine.
+export const WALK_TIMEOUT_MS = 300000;
+export function test(name, body) {
+  return nodeTest(name, { timeout: WALK_TIMEOUT_MS }, body);
+}
 
 export function freePort() {
   return new Promise((resolve, reject) => {

@@ -6,10 +6,11 @@
 // flags, joined families), a range measured before the last key was drawn,
 // a cut, line breaks pasted into a one-line field, a double click on a
 // field not yet edited, and a reload in the middle of editing.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, shots, pageProblems, waitUntil, typeInto } from './support.mjs';
+import {
+  openPage, pageProblems, shots, startApplication, test, typeInto, useBrowser, waitUntil,
+} from './support.mjs';
 
 useBrowser();
 

@@ -4,11 +4,10 @@
 // held) and sent; a disease course voice note recorded, and one held too
 // briefly; a patient card deleted by a swipe on its row, which the hospital
 // then no longer lists.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, waitUntil, bindDemoCard, atRest,
+  atRest, bindDemoCard, openPage, pageProblems, shots, signInDemoUser, startApplication, test, useBrowser, waitUntil,
 } from './support.mjs';
 
 useBrowser();

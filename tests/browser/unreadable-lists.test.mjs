@@ -9,14 +9,13 @@
 // cart whose list does not come whole or sensible (behind the fault proxy)
 // says it was not read, with no 去结算, never that it is empty, and reads
 // it again at the next visit. Screenshots go to <build>/browser/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, atRest, bindDemoCard, whenStill,
-  enciphered,
+  atRest, bindDemoCard, enciphered, openPage, pageProblems, shots, signInDemoUser, startApplication, test,
+  useBrowser, whenStill,
 } from './support.mjs';
 
 useBrowser();

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each one briefly.
+#   scripts/fuzz.sh          build, then run
+#   scripts/fuzz.sh build    build only
 #   QV_FUZZ_SECONDS=N (default 10) per target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +12,7 @@ cd "$root"
 # run here.
 mapfile -t targets < <(sed -n 's/^qv_fuzzer(\(fuzz_[a-z0-9_]*\) .*/\1/p' fuzz/CMakeLists.txt)
 scripts/build.sh fuzz "${targets[@]}"
+[[ "${1:-}" == build ]] && exit 0
 seconds=${QV_FUZZ_SECONDS:-10}
 # A target runs on one core for its time: as many at once as there are jobs.
 at_once=${QV_JOBS:-$(nproc)}

@@ -49,7 +49,9 @@ Value thread(Value replies, const std::string& doctorUrl = "") {
 
 class ConversationTest : public CarePlanTest {
 protected:
-    void openThread(Value replies = Value::array()) {
+    // Waits for every exchange to end, or, with `stalled` (a path whose
+    // answer is held), for that one to have been asked.
+    void openThread(Value replies = Value::array(), const char* stalled = nullptr) {
         server.route("GET", kList, peers::RouteEffect::Reads, carePlanOk(thread(replies)));
         const std::size_t before = requestsTo(kList).size();
         screen = open<QVKConversationViewController>("QVKConversationViewController", {{"userId", Value("10001")},
@@ -58,7 +60,12 @@ protected:
                                                                                        {"titleName", Value("李医生")},
                                                                                        {"userType", Value("U")}});
         until([&] { return requestsTo(kList).size() == before + 1; }, "the thread");
-        settleNetwork();
+        if (stalled) {
+            until([&] { return !requestsTo(stalled).empty(); }, "the held exchange");
+            pf::RunLoop::main().drain();
+        } else {
+            settleNetwork();
+        }
         pf::UIEvents::settle();
     }
     Value sendAndWait() {
@@ -448,7 +455,8 @@ TEST_F(VoiceTest, PlayPauseResumeAndAnotherVoice) {
 
 TEST_F(ConversationTest, ThePictureViewerShowsThePlaceholderWhileLoadingOverTheWholeScreen) {
     server.fail("GET", "/peers/pictures/slow.png", Fault::stall());
-    openThread(Value::array({reply("U", "", server.baseURL() + "/peers/pictures/slow.png", "I")}));
+    openThread(Value::array({reply("U", "", server.baseURL() + "/peers/pictures/slow.png", "I")}),
+               "/peers/pictures/slow.png");
     auto picture = std::static_pointer_cast<pf::UIImageView>(row(0)->contentView()->viewWithTag(3));
     ASSERT_TRUE(pf::UIEvents::tap(picture));
     auto cropper = pf::visibleViewOfClass<qv::ImageCropperView>();

@@ -190,6 +190,9 @@ void AppDelegate::onResp(const pf::WeChatBaseResp& resp) {
             }
         }
     }
+    // No screen to confirm it: the bill is no longer the wallet's, and waits
+    // its time (or its wallet's word) like any other not yet confirmed.
+    PaymentConfirmation::walletLetGo(PaymentConfirmation::lastHandedOver());
     AllMethod::showAltMsg(pf::Value(PaymentConfirmation::unconfirmedText("“订单”")));
 }
 

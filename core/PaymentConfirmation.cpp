@@ -324,6 +324,16 @@ void PaymentConfirmation::refused(const std::string& bill) {
     if (!book().running.count(bill)) Book::setPending(bill, pf::Value());
 }
 
+void PaymentConfirmation::walletLetGo(const std::string& bill) {
+    if (bill.empty()) return;
+    {
+        std::lock_guard lock(book().mutex);
+        if (!book().handed.erase(bill) || book().running.count(bill)) return;
+        if (Book::pending()[bill].isNil()) Book::setPending(bill, pf::Value(pf::clockNow() + waitSeconds()));
+    }
+    askWalletIfDue(bill);
+}
+
 std::string PaymentConfirmation::lastHandedOver() {
     std::lock_guard lock(book().mutex);
     return book().last;

@@ -99,6 +99,11 @@ public:
     // The wallet said no for certain: the bill is free again, unless a road
     // is confirming it.
     static void refused(const std::string& bill);
+    // The wallet answered (paid, or without a word) and no screen is there
+    // to confirm the bill: it no longer holds it. The bill stays pending
+    // until its own end, as after a road that did not hear, and its wallet
+    // is asked while a screen of orders shows it.
+    static void walletLetGo(const std::string& bill);
     // The bill of this process's last hand-over: a wallet's answer that
     // names no bill (WeChat Pay's) is about this one.
     static std::string lastHandedOver();

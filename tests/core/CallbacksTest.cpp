@@ -132,6 +132,21 @@ TEST_F(CallbacksTest, PayResponsesWithoutAnOrderScreenOrWithAnErrorOnlyAlert) {
     EXPECT_EQ(first["buttons"], Value::array({Value("确定")}));
 }
 
+// WeChat's answer with no order screen to confirm it: the bill waits its
+// order's time like any other not yet confirmed, never the process's life.
+TEST_F(CallbacksTest, ABillWeChatAnsweredWithNoOrderScreenWaitsItsOrdersTimeOnly) {
+    for (int code : {pf::WeChatSuccess, pf::WeChatErrCommon}) {
+        SCOPED_TRACE(code);
+        const std::string bill = "consult:AO-alone" + std::to_string(-code);
+        ASSERT_TRUE(qv::PaymentConfirmation::handOver(bill, [] { return true; }));
+        pf::UIEvents::openURL(pf::WeChatSDK::payReturnURL(code), "com.tencent.xin");
+        pf::UIEvents::chooseAlertButton("确定");
+        EXPECT_TRUE(qv::PaymentConfirmation::isPending(bill)) << "it may have been paid";
+        pf::RunLoop::main().advance(1801);
+        EXPECT_FALSE(qv::PaymentConfirmation::isPending(bill));
+    }
+}
+
 // Only WeChat's certain no is a failure, and frees the order handed to it;
 // its common error is its word that it does not know (its answer lost
 // after it may have paid): the order screen asks its server, as after a yes.

@@ -185,3 +185,24 @@ TEST_F(WalletAskTest, AWalletStillHoldingTheBillOrARoadAskingIsNotAsked) {
     pass(20);
     EXPECT_EQ(asked(), 0);
 }
+
+// The wallet answered without a word and no screen confirms the bill: no
+// longer the wallet's, it is asked about as one its server did not know.
+TEST_F(WalletAskTest, ABillTheWalletLetGoWithNoScreenToConfirmItIsAskedAbout) {
+    const std::string bill = "consult:let-go";
+    ASSERT_TRUE(PaymentConfirmation::handOver(bill, [] { return true; }));
+    pf::WalletSend::tell(pf::WalletSend::Step::Leaving,
+                         pf::WalletAnswer::query("alipay", pf::Value::dict({{"out_trade_no", pf::Value(bill)},
+                                                                            {"attempt", pf::Value("a3")}})));
+    settle();
+    pass(20);
+    EXPECT_EQ(asked(), 0) << "held by the wallet";
+
+    word_ = "TRADE_CLOSED";
+    reachable_ = true;
+    PaymentConfirmation::walletLetGo(bill);
+    settle();
+    EXPECT_EQ(asked(), 1);
+    EXPECT_FALSE(PaymentConfirmation::isPending(bill));
+    EXPECT_EQ(updates_, 1);
+}

@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
 # Makes the loopback test CA and the certificate of the loopback servers
-# (127.0.0.1 and localhost) that it signs, under resources/certs. The build
-# runs it when they are missing; none of them is kept in the repository, so
-# the certificate's private key never leaves the machine that made it. The
-# CA's key is not kept at all: nothing else can be signed with it later.
+# (127.0.0.1 and localhost) that it signs, under resources/certs, unless a
+# good set is there already. The build runs it when they are missing; none
+# of them is kept in the repository, so the certificate's private key never
+# leaves the machine that made it. The CA's key is not kept at all: nothing
+# else can be signed with it later.
 #   resources/tools/make_test_certs.sh [output folder]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=${1:-"$here/../certs"}
 mkdir -p "$out"
+
+# A whole set that is still good is kept: each build configuration runs
+# this, and a test of another may be reading the set meanwhile.
+ca="$out/test-ca.pem" cert="$out/loopback.pem" key="$out/loopback-key.pem"
+if [[ -s "$ca" && -s "$cert" && -s "$key" ]] &&
+   openssl verify -CAfile "$ca" "$cert" >/dev/null 2>&1 &&
+   openssl x509 -in "$cert" -noout -checkend 86400 >/dev/null 2>&1 &&
+   [[ "$(openssl x509 -in "$cert" -noout -pubkey 2>/dev/null)" == "$(openssl pkey -in "$key" -pubout 2>/dev/null)" ]]; then
+  touch "$ca" "$cert" "$key"
+  echo "kept $ca, loopback.pem, loopback-key.pem"
+  exit 0
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

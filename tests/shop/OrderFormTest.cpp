@@ -359,7 +359,9 @@ TEST_F(OrderFormTest, AQuantityAndATitleTypedWithTheKeyboardUpAreOrdered) {
     until([&] { return !requestsTo(kSaveOrder).empty(); }, "the order");
     EXPECT_EQ(pf::parseJSON(bodyOf(requestsTo(kSaveOrder)[0]))["invoiceTitle"], "青禾科技");
 
-    // A quantity still being typed.
+    // A quantity still being typed, once the first order's answer is in
+    // (its change holds the screen until then).
+    settleNetwork();
     finishAnimations();
     openCart(Value::array({cartLine("C1", 42, "12.5", 2)}));
     chooseAddress();

@@ -1,4 +1,6 @@
 // The REST request layer and the text cipher wrappers of AllMethod.
+#include <map>
+#include <optional>
 #include <set>
 
 #include "core/AllMethod.h"
@@ -116,7 +118,7 @@ std::shared_ptr<pf::HTTPRequestOperationManager> roadClient() {
 }
 
 void send(const Value& data, const Delegate& delegate, const std::string& url, long requestType, long tag,
-          const Value& object, bool isEncrypt, const CallStyle& style) {
+          const Value& object, bool isEncrypt, const CallStyle& style, bool holds = true) {
     auto manager = roadClient();
     auto responses = pf::HTTPResponseSerializer::serializer();
     responses->setAcceptableContentTypes(std::set<std::string>{"text/plain", "text/xml"});
@@ -143,7 +145,7 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
     const bool get = requestType == AllMethod::GET;
     const bool changes = requestChangesServer(get ? "GET" : "POST", url);
     auto deliver = [delegate, tag, object, shortForm = style.shortForm, longForm = style.longForm, part,
-                    hold = holdWhileOut(changes)](HTTPRequestOperation& op, bool decrypt) {
+                    hold = holdWhileOut(changes && holds)](HTTPRequestOperation& op, bool decrypt) {
         OneTap::answer(part, [&] {
             callForms(delegate, op, answerText(op, decrypt), tag, object, shortForm, longForm,
                       FormOrder::ShortThenLong);
@@ -206,6 +208,70 @@ std::optional<std::string> AllMethod::dencryContent(std::string_view text) {
 void AllMethod::postData(const Value& data, const Delegate& delegate, const std::string& url, long requestType,
                          long tag, const Value& object, bool isEncrypt) {
     send(data, delegate, url, requestType, tag, object, isEncrypt, kMain);
+}
+
+namespace {
+
+// The values waiting by key while one of the key is out (setInOrder).
+struct WaitingValue {
+    Value data;
+    Delegate delegate;
+    std::string url;
+    long tag = 0;
+    Value object;
+    bool isEncrypt = false;
+};
+std::map<std::string, std::optional<WaitingValue>>& valuesOut() {
+    static std::map<std::string, std::optional<WaitingValue>> out;
+    return out;
+}
+
+void sendInOrder(const std::string& key, WaitingValue value);
+
+// Hands each answer on, then sends the value that waited meanwhile.
+class InOrderAnswer : public pf::NSObject, public AFOperationDelegate, public AFOperationObjectDelegate {
+    PF_CLASS(InOrderAnswer, pf::NSObject)
+public:
+    InOrderAnswer(std::string key, Delegate delegate) : key_(std::move(key)), delegate_(std::move(delegate)) {}
+    void afOperation(HTTPRequestOperation& op, const std::string& data, long tag) override {
+        if (auto* d = dynamic_cast<AFOperationDelegate*>(delegate_.get())) d->afOperation(op, data, tag);
+    }
+    void afOperationAndObject(HTTPRequestOperation& op, const std::string& data, long tag,
+                              const Value& object) override {
+        if (auto* d = dynamic_cast<AFOperationObjectDelegate*>(delegate_.get()))
+            d->afOperationAndObject(op, data, tag, object);
+        auto it = valuesOut().find(key_);
+        if (it == valuesOut().end()) return;
+        std::optional<WaitingValue> next = std::move(it->second);
+        valuesOut().erase(it);
+        if (next) sendInOrder(key_, std::move(*next));
+    }
+
+private:
+    std::string key_;
+    Delegate delegate_;
+};
+
+void sendInOrder(const std::string& key, WaitingValue value) {
+    valuesOut()[key] = std::nullopt;
+    send(value.data, std::make_shared<InOrderAnswer>(key, value.delegate), value.url, AllMethod::POST, value.tag,
+         value.object, value.isEncrypt, kMain, false);
+}
+
+}  // namespace
+
+void AllMethod::setInOrder(const std::string& key, const Value& data, const Delegate& delegate, const std::string& url,
+                           long tag, const Value& object, bool isEncrypt) {
+    WaitingValue value{data, delegate, url, tag, object, isEncrypt};
+    if (auto it = valuesOut().find(key); it != valuesOut().end()) {
+        it->second = std::move(value);
+        return;
+    }
+    sendInOrder(key, std::move(value));
+}
+
+void AllMethod::dropWaitingValue(const std::string& key) {
+    if (auto it = valuesOut().find(key); it != valuesOut().end()) it->second.reset();
 }
 
 void AllMethod::postDataIsEncrypt(const Value& data, const Delegate& delegate, const std::string& url, long requestType,

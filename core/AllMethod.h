@@ -190,6 +190,17 @@ public:
     // whenever they are ciphertext. Short callback form, then the long one.
     static void postData(const pf::Value& data, const std::shared_ptr<pf::NSObject>& delegate, const std::string& url,
                          long requestType, long tag, const pf::Value& object, bool isEncrypt);
+    // A value the screen shows already (a line's count), set on the server
+    // by a POST of the main call: one at a time for each key; a value set
+    // while one of its key is out waits, replacing any that waited, and goes
+    // when that one is answered, so the server is left with the last. The
+    // screen is not held meanwhile (each press counts at once); each answer
+    // reaches the delegate as postData's do.
+    static void setInOrder(const std::string& key, const pf::Value& data, const std::shared_ptr<pf::NSObject>& delegate,
+                           const std::string& url, long tag, const pf::Value& object, bool isEncrypt);
+    // The value waiting for the key, if any, is not sent (its screen reads
+    // what the server holds instead).
+    static void dropWaitingValue(const std::string& key);
     // The main call without object: GET header duvededkey "1" only without
     // the flag; the URL after "vudadedUza/rest/" always encrypted; every
     // answer decrypted where it can be; only the short form is called.

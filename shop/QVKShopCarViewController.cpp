@@ -17,6 +17,8 @@ using pf::Value;
 
 namespace {
 
+// The key of a line's counts sent in order (AllMethod::setInOrder).
+std::string amountKey(const Value& medicineID) { return "cart.buyAmount:" + medicineID.description(); }
 constexpr long kCartListTag = 1, kAmountTag = 3, kCartDeleteTag = 4;
 constexpr pf::CGFloat kCartBarHeight = 49.5;
 constexpr pf::CGFloat kRowHeight = 101.5;
@@ -123,7 +125,7 @@ void QVKShopCarViewController::loadCarList() {
 void QVKShopCarViewController::tapAction() { loadCarList(); }
 
 void QVKShopCarViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
-                                                    const Value&) {
+                                                    const Value& object) {
     pf::ProgressHUD::dismiss();
     Value answer = shopAnswer(data);
     if (tag == kCartListTag) {
@@ -132,6 +134,9 @@ void QVKShopCarViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
         takeLines(successIsTrue(answer) ? answer : Value(), false);
     } else if (tag == kAmountTag) {
         if (!successIsTrue(answer)) {
+            // The cart shows what the server holds, and no later count of
+            // the line goes on top of it.
+            AllMethod::dropWaitingValue(amountKey(object));
             loadCarList();
             return;
         }
@@ -253,9 +258,13 @@ void QVKShopCarViewController::changeButtonClicked(QVKShopCarTableViewCell2& cel
     if (all) changeBtn_->setSelected(true);
     showCellsOf(medicineID);
     cell.numText()->setText(amount);
+    showTotal();
+    // The count shows at once; the server gets the counts of a line one at
+    // a time, the last one last, and the screen stays free for the next press.
     Value body = Value::array({Value::dict({{"id", carID}, {"buyAmount", q}})});
-    AllMethod::postData(body, shared_from_this(), pf::format("%@/cart/updateBuyAmount/%@", restBase(), medicineID),
-                        AllMethod::POST, kAmountTag, Value(), true);
+    AllMethod::setInOrder(amountKey(medicineID), body, shared_from_this(),
+                          pf::format("%@/cart/updateBuyAmount/%@", restBase(), medicineID), kAmountTag, medicineID,
+                          true);
 }
 
 void QVKShopCarViewController::deleteButtonClicked(QVKShopCarTableViewCell2&, const std::shared_ptr<pf::UIButton>&,

@@ -192,6 +192,35 @@ TEST_F(ShopCarTest, QuantitiesStayWithinOneTo99AndEveryChangeIsSent) {
     EXPECT_EQ(cellAt(cart, 2)->numText()->text(), "99");
 }
 
+// Presses while a line's count is on its way each count at once (the
+// screen is not held); the server gets one count at a time, the last last.
+TEST_F(ShopCarTest, PressesWhileACountIsOutCountAtOnceAndTheLastCountGoesLast) {
+    answerCart(Value::array({line("8", "1004", "3.5", 1)}));
+    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", peers::RouteEffect::Changes, qvtest::ok(Value()));
+    server.fail("POST", kShopRest + "cart/updateBuyAmount/{id}", peers::Fault::stall());
+    auto cart = openCart();
+    auto cell = cellAt(cart, 0);
+    std::shared_ptr<pf::UIButton> plus;
+    for (const auto& v : cell->numText()->superview()->subviews())
+        if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v); b && b->currentTitle() == "+") plus = b;
+    ASSERT_TRUE(plus);
+    for (int press = 0; press < 3; ++press) {
+        ASSERT_TRUE(pf::UIEvents::tap(plus)) << "press " << press;
+        pf::RunLoop::main().drain();
+    }
+    EXPECT_EQ(cell->numText()->text(), "4");
+    EXPECT_EQ(total(cart), "14.0");
+    awaitShopRequests("cart/updateBuyAmount/", 1);
+    EXPECT_EQ(updates(), (std::vector<Value>{Value::array({Value::dict({{"id", "8"}, {"buyAmount", 2}})})}));
+
+    server.releaseStalls();
+    awaitShopRequests("cart/updateBuyAmount/", 2);
+    settleNetwork();
+    EXPECT_EQ(updates().back(), Value::array({Value::dict({{"id", "8"}, {"buyAmount", 4}})}));
+    EXPECT_EQ(updates().size(), 2u) << "the count between is never sent";
+    EXPECT_EQ(cell->numText()->text(), "4");
+}
+
 TEST_F(ShopCarTest, AnAmountTypedWithTheKeyboardUpIsSentAndCheckedOut) {
     answerCart(Value::array({line("7", "1001", "12.5", 2)}));
     server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", peers::RouteEffect::Changes, qvtest::ok(Value()));

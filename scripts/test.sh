@@ -34,11 +34,9 @@ phase_done() {
   phase_started=$SECONDS
 }
 home=""
-fuzz_build=""
 finish() {
   local status=$?
   [[ -z "$home" ]] || rm -rf "$home"
-  [[ -z "$fuzz_build" ]] || kill -- -"$fuzz_build" 2>/dev/null || true
   if ((status)); then
     printf 'time: failed after %dm%02ds in the phase that ran %dm%02ds\n' $(((SECONDS - started) / 60)) \
       $(((SECONDS - started) % 60)) $(((SECONDS - phase_started) / 60)) $(((SECONDS - phase_started) % 60))
@@ -101,24 +99,8 @@ if ((${#ctest_args[@]})) || ((asan)); then
   exit 0
 fi
 
-# The fuzz targets' own build (a second compiler) goes on beside the
-# browser test, at the lowest priority: it takes the time the browser's
-# steps leave idle, and none they ask for.
-fuzz_log=$(mktemp /tmp/qelvora-fuzz-build.XXXXXX)
-# In a process group of its own, so that a failure before it ends stops it whole.
-setsid nice -n 19 scripts/fuzz.sh build >"$fuzz_log" 2>&1 &
-fuzz_build=$!
 browser_test
 phase_done browser
-fuzz_status=0
-wait "$fuzz_build" || fuzz_status=$?
-fuzz_build=""
-if ((fuzz_status)); then
-  cat "$fuzz_log" >&2
-  rm -f "$fuzz_log"
-  exit "$fuzz_status"
-fi
-rm -f "$fuzz_log"
 scripts/fuzz.sh
 phase_done fuzz
 scripts/bench.sh

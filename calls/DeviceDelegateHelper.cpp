@@ -29,7 +29,7 @@ void postLater(const char* name) {
 }
 
 std::string nowInMilliseconds() {
-    return pf::format("%lld", static_cast<long long>(std::floor(pf::clockNow() * 1000.0)));
+    return pf::format("%lld", static_cast<long long>(std::floor(pf::wallClockNow() * 1000.0)));
 }
 
 std::string lastPathComponent(const std::string& path) {
@@ -66,7 +66,7 @@ const PropertyTable<DeviceDelegateHelper>& DeviceDelegateHelper::propertyTable()
 // ---- the new-message alert ----
 
 void DeviceDelegateHelper::playRecMsgSound(const pf::Value& sessionId) {
-    const double now = pf::clockNow();
+    const double now = pf::wallClockNow();
     if (preDate_.isNil()) preDate_ = pf::Value(pf::dateNow());
     // Quiet after a return from the background: a message less than 1.0 s
     // after the mark moves the mark and makes no alert.

@@ -10,7 +10,7 @@ namespace qv {
 std::string AllMethod::getTimeSpace(std::string_view time) {
     auto then = pf::NSDateFormatter("yyyy-MM-dd HH:mm:ss").dateFromString(time);
     if (!then) return "";
-    const double s = pf::clockNow() - then->seconds;
+    const double s = pf::wallClockNow() - then->seconds;
     if (s < 60) return "刚刚";
     if (s < 3600) return pf::format("%d分钟前", static_cast<int>(s / 60));
     if (s < 86400) return pf::format("%d小时前", static_cast<int>(s / 3600));

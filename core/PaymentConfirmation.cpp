@@ -35,9 +35,11 @@ struct Run {
 };
 
 // The bills being confirmed live in the user defaults (bill → end of its
-// wait, seconds since 1970), so that a restart keeps them; the asks that
-// run, and the bills this process's wallets hold, live here. All are read
-// and changed under the book's mutex.
+// wait, seconds since 1970 on the wall clock), so that a restart keeps them;
+// the asks that run, and the bills this process's wallets hold, live here.
+// Once this process has set or read a bill's end, the wait runs on the
+// steady clock, so that the wall clock set back or forward neither holds a
+// bill nor frees it. All are read and changed under the book's mutex.
 constexpr const char* kPendingKey = "paymentsBeingConfirmed";
 // What each pending bill's wallet can be asked about it (WalletSend's
 // query: the wallet and the attempt's fields), kept beside it.
@@ -71,13 +73,16 @@ struct Book {
     // pending are from before it.
     std::set<std::string> seen;
     std::string last;
+    // The end of each pending bill's wait on the steady clock, as this
+    // process set or first read it.
+    std::map<std::string, double> ends;
 
     // An end further ahead than a whole wait from now was never written by
     // this clock: it is brought in (and kept so), so that it ends.
     static pf::Value pending() {
         pf::Value kept = pf::NSUserDefaults::standardUserDefaults().dictionaryForKey(kPendingKey);
         if (!kept.isDict()) return pf::Value::dict();
-        const double latest = pf::clockNow() + waitSeconds();
+        const double latest = pf::wallClockNow() + waitSeconds();
         bool brought = false;
         for (const std::string& bill : kept.dictValue().keys()) {
             if (kept[bill].doubleValue() <= latest) continue;
@@ -87,10 +92,27 @@ struct Book {
         if (brought) pf::NSUserDefaults::standardUserDefaults().setObject(kept, kPendingKey);
         return kept;
     }
-    static void setPending(const std::string& bill, const pf::Value& until) {
+    // A kept end (wall clock) on the steady clock, as the wall clock stands.
+    static double steadyEnd(const pf::Value& until) {
+        return pf::clockNow() + until.doubleValue() - pf::wallClockNow();
+    }
+    // Whether the bill's wait runs: it is pending and its end has not come.
+    bool waiting(const std::string& bill) {
+        const pf::Value until = pending()[bill];
+        if (until.isNil()) return false;
+        auto end = ends.try_emplace(bill, steadyEnd(until)).first;
+        return end->second > pf::clockNow();
+    }
+    // `until` on the wall clock; nil: no longer pending.
+    void setPending(const std::string& bill, const pf::Value& until) {
         pf::Value all = pending();
-        if (until.isNil()) all.removeObjectForKey(bill);
-        else all.setObject(until, bill);
+        if (until.isNil()) {
+            all.removeObjectForKey(bill);
+            ends.erase(bill);
+        } else {
+            all.setObject(until, bill);
+            ends[bill] = steadyEnd(until);
+        }
         pf::NSUserDefaults::standardUserDefaults().setObject(all.count() ? all : pf::Value(), kPendingKey);
         // A bill no longer pending has nothing left to ask its wallet.
         if (until.isNil()) setWalletQuery(bill, pf::Value());
@@ -119,6 +141,7 @@ Book& book() {
             b->handed.clear();
             b->seen.clear();
             b->last.clear();
+            b->ends.clear();
         });
         return b;
     }();
@@ -158,7 +181,7 @@ void end(const std::shared_ptr<Run>& run, bool known) {
             // Asked again later, on the main loop.
         } else {
             book().running.erase(it);
-            if (known) Book::setPending(run->road.bill, pf::Value());
+            if (known) book().setPending(run->road.bill, pf::Value());
         }
     }
     if (!known && run->asked < run->tries) {
@@ -221,8 +244,7 @@ bool someWatcherShows() {
 bool walletAskDue(const std::string& bill) {
     if (book().running.count(bill) || book().handed.count(bill)) return false;
     if (Book::walletQueries()[bill].isNil()) return false;
-    const pf::Value until = Book::pending()[bill];
-    if (until.isNil() || until.doubleValue() <= pf::clockNow()) return false;
+    if (!book().waiting(bill)) return false;
     auto it = book().walletAsks.find(bill);
     // (A wait's timer fires at its end, on the same clock.)
     return it == book().walletAsks.end() || (!it->second.out && pf::clockNow() + 1e-6 >= it->second.next);
@@ -253,7 +275,7 @@ void walletAnswered(const std::string& bill, const pf::WalletAnswer& answer) {
             // to ask the wallet. Closed unpaid: nothing was taken, and the
             // order is payable again.
             if (answer.kind == pf::WalletAnswer::Paid) Book::setWalletQuery(bill, pf::Value());
-            else Book::setPending(bill, pf::Value());
+            else book().setPending(bill, pf::Value());
             someWatcherShows();
             for (const Watcher& w : book().watchers)
                 if (w.update) updates.push_back(w.update);
@@ -308,7 +330,7 @@ bool PaymentConfirmation::handOver(const std::string& bill, const std::function<
         std::lock_guard lock(book().mutex);
         if (!book().handed.count(bill) || book().running.count(bill)) return;
         const bool leaving = step == pf::WalletSend::Step::Leaving;
-        Book::setPending(bill, leaving ? pf::Value(pf::clockNow() + waitSeconds()) : pf::Value());
+        book().setPending(bill, leaving ? pf::Value(pf::wallClockNow() + waitSeconds()) : pf::Value());
         if (leaving) Book::setWalletQuery(bill, query);
         book().walletAsks.erase(bill);
     });
@@ -321,7 +343,7 @@ void PaymentConfirmation::refused(const std::string& bill) {
     if (bill.empty()) return;
     std::lock_guard lock(book().mutex);
     book().handed.erase(bill);
-    if (!book().running.count(bill)) Book::setPending(bill, pf::Value());
+    if (!book().running.count(bill)) book().setPending(bill, pf::Value());
 }
 
 void PaymentConfirmation::walletLetGo(const std::string& bill) {
@@ -329,7 +351,7 @@ void PaymentConfirmation::walletLetGo(const std::string& bill) {
     {
         std::lock_guard lock(book().mutex);
         if (!book().handed.erase(bill) || book().running.count(bill)) return;
-        if (Book::pending()[bill].isNil()) Book::setPending(bill, pf::Value(pf::clockNow() + waitSeconds()));
+        if (Book::pending()[bill].isNil()) book().setPending(bill, pf::Value(pf::wallClockNow() + waitSeconds()));
     }
     askWalletIfDue(bill);
 }
@@ -343,7 +365,7 @@ void PaymentConfirmation::start(Road road) {
     auto run = makeRun(std::move(road));
     {
         std::lock_guard lock(book().mutex);
-        Book::setPending(run->road.bill, pf::Value(pf::clockNow() + waitSeconds()));
+        book().setPending(run->road.bill, pf::Value(pf::wallClockNow() + waitSeconds()));
         book().handed.erase(run->road.bill);
         book().seen.insert(run->road.bill);
         if (book().running.count(run->road.bill)) return;
@@ -358,8 +380,7 @@ bool PaymentConfirmation::resume(Road road) {
         std::lock_guard lock(book().mutex);
         const std::string& bill = run->road.bill;
         if (book().seen.count(bill)) return false;
-        const pf::Value until = Book::pending()[bill];
-        if (until.isNil() || until.doubleValue() <= pf::clockNow()) return false;
+        if (!book().waiting(bill)) return false;
         book().seen.insert(bill);
         book().running[bill] = run;
     }
@@ -370,14 +391,13 @@ bool PaymentConfirmation::resume(Road road) {
 bool PaymentConfirmation::isPending(const std::string& bill) {
     std::lock_guard lock(book().mutex);
     if (book().running.count(bill) || book().handed.count(bill)) return true;
-    const pf::Value until = Book::pending()[bill];
-    if (until.isNil()) return false;
-    if (until.doubleValue() > pf::clockNow()) {
+    if (Book::pending()[bill].isNil()) return false;
+    if (book().waiting(bill)) {
         // Shown pending: its wallet is asked, once the screen has drawn.
         if (walletAskDue(bill)) pf::dispatchAsyncMain([bill] { askWalletIfDue(bill); });
         return true;
     }
-    Book::setPending(bill, pf::Value());
+    book().setPending(bill, pf::Value());
     return false;
 }
 
@@ -391,7 +411,7 @@ void PaymentConfirmation::watch(pf::UIViewController& screen, std::function<void
 void PaymentConfirmation::settled(const std::string& bill) {
     std::lock_guard lock(book().mutex);
     book().handed.erase(bill);
-    if (!Book::pending()[bill].isNil()) Book::setPending(bill, pf::Value());
+    if (!Book::pending()[bill].isNil()) book().setPending(bill, pf::Value());
 }
 
 void PaymentConfirmation::askProduct(const std::string& url, long method,

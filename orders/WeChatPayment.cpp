@@ -112,7 +112,7 @@ void WeChatPayment::answered(const std::string& text) {
 }
 
 void WeChatPayment::wxPaySendPayPost(const Value& answer, const Value& posted) {
-    auto timeStamp = static_cast<std::uint32_t>(pf::clockNow());
+    auto timeStamp = static_cast<std::uint32_t>(pf::wallClockNow());
     Value request = Value::dict({
         {"appid", posted["appid"].stringValue()},
         {"partnerid", posted["mch_id"].stringValue()},

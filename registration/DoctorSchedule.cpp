@@ -169,7 +169,7 @@ void DoctorSchedule::getDoctorSchedule() {
 
 void DoctorSchedule::parseDate() {
     pf::CGFloat W = screenWidth();
-    double now = pf::clockNow();
+    double now = pf::wallClockNow();
     pf::NSCalendar calendar;
     std::int64_t w = calendar.component(pf::NSCalendarUnitWeekday, pf::Date{now});
     std::int64_t b = w == 1 ? 7 : w - 1;

@@ -101,7 +101,7 @@ void QVKDoctorListViewController::buildDayStrip() {
     pf::NSDateFormatter day("yyyy-MM-dd"), shortDay("MM-dd");
     auto calendar = pf::NSCalendar::currentCalendar();
     for (int i = 0; i < 7; ++i) {
-        pf::Date d{pf::clockNow() + i * 86400.0};
+        pf::Date d{pf::wallClockNow() + i * 86400.0};
         std::string text = day.stringFromDate(d);
         auto b = std::make_shared<pf::UIButton>(pf::CGRectMake(i * w, 0, w, 46));
         b->titleLabel()->setFont(AllMethod::getFontWithSize(14));

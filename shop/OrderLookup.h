@@ -26,7 +26,7 @@ struct SentOrder {
     // quantity, in the order sent.
     std::vector<std::pair<std::string, std::int64_t>> lines;
     Fen amount = 0;     // the payable total the form showed
-    double sentAt = 0;  // when it went, on the application's clock
+    double sentAt = 0;  // when it went, on the wall clock (the server dates its orders)
 
     // The list that the look reads, under the REST base.
     static std::string listURL(const std::string& restBase, const std::string& userId);

@@ -208,7 +208,7 @@ void QVKSubmitOrderViewController::postOrder() {
     updateSubmitButton();
     Value order = orderObject();
     // Sent only over a total that reads (sureOrder).
-    sent_ = SentOrder{{}, addFen(goodsFen_, transFen_).value_or(0), pf::clockNow()};
+    sent_ = SentOrder{{}, addFen(goodsFen_, transFen_).value_or(0), pf::wallClockNow()};
     if (dataArray_.isArray())
         for (const Value& line : dataArray_.arrayValue())
             sent_.lines.emplace_back(line["goodsName"].isString() ? line["goodsName"].str() : std::string(),

@@ -427,7 +427,7 @@ void ReplyThreadController::createCellContent(const Value& replyList) {
 void ReplyThreadController::addSendSpecifiedItem(const Value& sendDict) {
     Value dict = sendDict;
     dict.setObject(Value(0), "from");
-    std::string time = pf::format("%@", Value(pf::Date{pf::clockNow() + 8 * 3600}));
+    std::string time = pf::format("%@", Value(pf::Date{pf::wallClockNow() + 8 * 3600}));
     dict.setObject(Value(time), "strTime");
     dict.setObject(dicFirstMsg_["name"].isString() ? dicFirstMsg_["name"] : Value(""), "strName");
     auto message = std::make_shared<UUMessage>();

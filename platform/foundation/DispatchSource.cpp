@@ -75,7 +75,7 @@ void DispatchSource::arm() {
         // The timer holds the source: a resumed source lives until cancelled.
         d.timer =
             NSTimer::timerWithTimeInterval(std::max(interval, 0.0), interval > 0, [self](NSTimer&) { self->tick(); });
-        d.timer->setFireDate(Date{first});
+        d.timer->setFireTime(first);
         // A queue's timer is no run-loop timer: drags do not hold it.
         RunLoop::main().addTimer(d.timer, NSRunLoopCommonModes);
     };

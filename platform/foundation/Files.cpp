@@ -172,7 +172,7 @@ bool writeFileAtomically(const std::string& path, std::string_view data, int mod
 }
 
 std::string moveDamagedFileAside(const std::string& path) {
-    std::time_t t = static_cast<std::time_t>(clockNow());
+    std::time_t t = static_cast<std::time_t>(wallClockNow());
     std::tm tm{};
     gmtime_r(&t, &tm);
     char stamp[32];

@@ -274,8 +274,20 @@ void NSTimer::fire() {
     if (!repeats_) invalidate();
 }
 
+Date NSTimer::fireDate() const {
+    if (fireAt_ <= distantPast().seconds || fireAt_ >= distantFuture().seconds) return Date{fireAt_};
+    return Date{wallClockNow() + (fireAt_ - clockNow())};
+}
+
 void NSTimer::setFireDate(Date d) {
-    fireAt_ = d.seconds;
+    // The far-away dates stay what they say: fire now, or pause.
+    if (d.seconds <= distantPast().seconds) setFireTime(distantPast().seconds);
+    else if (d.seconds >= distantFuture().seconds) setFireTime(distantFuture().seconds);
+    else setFireTime(clockNow() + (d.seconds - wallClockNow()));
+}
+
+void NSTimer::setFireTime(TimeInterval t) {
+    fireAt_ = t;
     RunLoop::main().timerChanged();
 }
 

@@ -106,7 +106,9 @@ inline bool isMainThread() { return RunLoop::main().isMainThread(); }
 
 // A timer with the phone's semantics: repeat or not, invalidate, and a fire
 // date that can be set to the distant past (fire at once) or the distant
-// future (pause).
+// future (pause). It runs on the steady clock: its fire date is read and set
+// on the wall clock as it stands then, and a step of the wall clock
+// afterwards moves neither.
 class NSTimer : public NSObject {
     PF_CLASS(NSTimer, NSObject)
 public:
@@ -120,13 +122,15 @@ public:
     void invalidate();
     bool isValid() const { return valid_; }
     void fire();
-    Date fireDate() const { return Date{fireAt_}; }
+    Date fireDate() const;
     void setFireDate(Date d);
     TimeInterval timeInterval() const { return interval_; }
     bool repeats() const { return repeats_; }
 
-    // Used by the run loop.
+    // Used by the run loop and queues' timers: when it fires, on the steady
+    // clock (clockNow).
     TimeInterval fireTime() const { return fireAt_; }
+    void setFireTime(TimeInterval t);
     unsigned modes() const { return modes_; }
     void addModes(RunLoopMode mode) { modes_ |= mode; }
     void fireFromRunLoop();

@@ -94,7 +94,7 @@ std::vector<NSHTTPCookie> NSHTTPCookie::cookiesWithResponseHeaderFields(const Di
                 }
             }
             if (refused) continue;
-            if (maxAge) c.expires_ = Date{clockNow() + *maxAge};
+            if (maxAge) c.expires_ = Date{wallClockNow() + *maxAge};
             cookies.push_back(std::move(c));
         }
     }

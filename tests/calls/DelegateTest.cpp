@@ -56,7 +56,7 @@ protected:
 
 TEST_F(DelegateTest, MessagesArePostedConvertedAndStampedByTheirForm) {
     pf::RunLoop::main().advance(1000.0);  // a clock well past 1970
-    const std::string now = pf::format("%lld", static_cast<long long>(pf::clockNow() * 1000));
+    const std::string now = pf::format("%lld", static_cast<long long>(pf::wallClockNow() * 1000));
     const struct {
         int form;  // 0 online, 1 desk, 2 offline
         std::optional<std::string> stamp;

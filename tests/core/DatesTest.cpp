@@ -19,7 +19,7 @@ protected:
         pf::Settings::shared().set("device.timeZone", Value("Asia/Shanghai"));
     }
     static std::string secondsAgo(double s) {
-        return pf::NSDateFormatter("yyyy-MM-dd HH:mm:ss").stringFromDate(pf::Date{pf::clockNow() - s});
+        return pf::NSDateFormatter("yyyy-MM-dd HH:mm:ss").stringFromDate(pf::Date{pf::wallClockNow() - s});
     }
 };
 

@@ -98,6 +98,10 @@ TEST_F(PaymentConfirmationTest, APendingBillWaitsItsTimeLimitOrALoadThatShowsItP
     ASSERT_EQ(unconfirmed, 1);
     EXPECT_TRUE(PaymentConfirmation::isPending("visit:ADM1"));
     EXPECT_FALSE(PaymentConfirmation::isPending("visit:ADM2"));
+    // The wall clock set forward an hour, then back two: the wait runs on.
+    pf::stepVirtualWallClock(3600);
+    EXPECT_TRUE(PaymentConfirmation::isPending("visit:ADM1"));
+    pf::stepVirtualWallClock(-7200);
     pf::RunLoop::main().advance(1799);
     EXPECT_TRUE(PaymentConfirmation::isPending("visit:ADM1"));
     pf::RunLoop::main().advance(2);
@@ -213,7 +217,7 @@ TEST_F(PaymentConfirmationTest, ABillIsKeptPendingOnlyOnceItsPaymentMayHaveLeft)
 // No kept end lies further than the order's own time limit ahead: an end
 // kept years ahead (a clock set back, an edited file) ends within it.
 TEST_F(PaymentConfirmationTest, AKeptEndIsNeverFurtherThanTheTimeLimitAhead) {
-    const double now = pf::clockNow();
+    const double now = pf::wallClockNow();
     struct Case {
         const char* bill;
         pf::Value end;

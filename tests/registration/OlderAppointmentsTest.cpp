@@ -45,7 +45,7 @@ protected:
 
     void SetUp() override {
         HospitalTest::SetUp();
-        pf::setVirtualNow(kSunday);
+        pf::useVirtualClock(kSunday);
         readyWithCards();
         showInNavigation(std::make_shared<pf::UIViewController>());
     }

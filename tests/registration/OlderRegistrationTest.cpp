@@ -55,7 +55,7 @@ protected:
     static Value fields(const peers::HospitalServer::Request& r) { return r.requestFields; }
     static pf::ProgressHUDState hud() { return pf::ProgressHUD::state(); }
     std::string day(int offset = 1) const {
-        return pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(pf::Date{pf::clockNow() + offset * 86400.0});
+        return pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(pf::Date{pf::wallClockNow() + offset * 86400.0});
     }
 };
 

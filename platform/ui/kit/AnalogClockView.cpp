@@ -18,7 +18,7 @@ AnalogClockView::AnalogClockView(const CGRect& frame) : UIView(frame) {
 
 void AnalogClockView::reloadClock() {
     if (!realTime && !currentTime) return;
-    auto now = static_cast<std::time_t>(clockNow());
+    auto now = static_cast<std::time_t>(wallClockNow());
     std::tm local{};
     localtime_r(&now, &local);
     hours = local.tm_hour, minutes = local.tm_min, seconds = local.tm_sec;

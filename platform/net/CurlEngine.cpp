@@ -1,10 +1,12 @@
 #include "platform/net/CurlEngine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -67,15 +69,46 @@ constexpr long kChangeMaxIdle = 0;
 // exchange. A few cover the transfers an application runs at once.
 constexpr std::size_t kSpareHandles = 4;
 
-// The longest a whole exchange may take, from its start to its answer's last
-// byte (setting net.requestDeadline, seconds): the time-out of a request counts
-// only silence, so an answer that drips a byte at a time would otherwise hold
-// its caller for as long as it drips. Long enough for the largest answer on a
-// slow line; a request still running then ends as a time-out.
-TimeInterval requestDeadline() {
-    const std::int64_t seconds = Settings::shared().integer("net.requestDeadline", 60);
-    return static_cast<TimeInterval>(seconds > 0 ? seconds : 60);
-}
+// How an exchange still moving is told from one that has stalled: over any
+// window of net.stallWindow seconds (60) it moves, up or down, at least
+// net.stallSpeed bytes a second on average (100). The request's own time-out
+// counts only silence, so an answer that drips a byte at a time would hold
+// its caller for as long as it drips; a picture or a voice file on the
+// slowest line moves kilobytes a second, and runs on for as long as it
+// takes. Such a stall ends the exchange as a time-out.
+struct StallRule {
+    TimeInterval window = 60;
+    double bytesPerSecond = 100;
+
+    static StallRule fromSettings() {
+        const Settings& settings = Settings::shared();
+        const std::int64_t window = settings.integer("net.stallWindow", 60);
+        const std::int64_t speed = settings.integer("net.stallSpeed", 100);
+        return {static_cast<TimeInterval>(window > 0 ? window : 60), static_cast<double>(speed > 0 ? speed : 100)};
+    }
+};
+
+// Marks of how far a transfer had moved, a few to a window: what it moved
+// over the last window is counted from the latest mark a window old, which
+// the window's step can only lengthen.
+class Progress {
+public:
+    void start(TimeInterval now) { marks_ = {{now, moved_}}; }
+    void add(std::int64_t bytes) { moved_ += bytes; }
+    // Whether the transfer moved too little over the last window, once it
+    // has run that long.
+    bool stalled(TimeInterval now, const StallRule& rule) {
+        if (now - marks_.back().first >= rule.window / kMarksPerWindow) marks_.push_back({now, moved_});
+        while (marks_.size() > 1 && marks_[1].first <= now - rule.window) marks_.pop_front();
+        if (marks_.front().first > now - rule.window) return false;
+        return static_cast<double>(moved_ - marks_.front().second) < rule.bytesPerSecond * rule.window;
+    }
+
+private:
+    static constexpr int kMarksPerWindow = 32;
+    std::int64_t moved_ = 0;
+    std::deque<std::pair<TimeInterval, std::int64_t>> marks_{{0, 0}};
+};
 
 struct Transfer {
     CurlEngine::TransferId id = 0;
@@ -84,8 +117,9 @@ struct Transfer {
     std::string url, body;
     TransferHandlers handlers;
     TimeInterval timeout = 60;
-    TimeInterval lastActivity = 0;
-    TimeInterval deadline = 0;  // on the application clock: the whole exchange ends by then
+    TimeInterval lastActivity = 0;  // on the steady clock, as every time here
+    StallRule stall;
+    Progress progress;  // bytes up and down, heads included
     int status = 0;
     HeaderLines lines;
     bool responseSent = false;
@@ -162,6 +196,7 @@ size_t onHeader(char* buf, size_t size, size_t n, void* ud) {
     auto* t = static_cast<Transfer*>(ud);
     std::string_view line(buf, size * n);
     t->lastActivity = clockNow();
+    t->progress.add(static_cast<std::int64_t>(size * n));
     if (line.starts_with("HTTP/")) {
         // A new head: an interim answer or a redirect came before.
         t->answered = true;
@@ -192,6 +227,7 @@ size_t onHeader(char* buf, size_t size, size_t n, void* ud) {
 size_t onBody(char* buf, size_t size, size_t n, void* ud) {
     auto* t = static_cast<Transfer*>(ud);
     t->lastActivity = clockNow();
+    t->progress.add(static_cast<std::int64_t>(size * n));
     t->received += static_cast<std::int64_t>(size * n);
     if (t->received > kMaxAnswerBytes) {
         t->tooLarge = true;
@@ -226,6 +262,7 @@ int onProgress(void* ud, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t 
     auto* t = static_cast<Transfer*>(ud);
     if (ulnow != t->lastSent && ultotal > 0) {
         if (t->lastSent >= 0) t->lastActivity = clockNow();
+        if (ulnow > t->lastSent) t->progress.add(ulnow - std::max<curl_off_t>(t->lastSent, 0));
         t->lastSent = ulnow;
         t->calledSinceFlush = true;
         if (t->handlers.uploadProgress) t->handlers.uploadProgress(ulnow, ultotal);
@@ -366,7 +403,7 @@ CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHa
     t->handlers = std::move(handlers);
     t->timeout = request.timeoutInterval() > 0 ? request.timeoutInterval() : NSURLRequest::defaultTimeoutInterval;
     t->lastActivity = clockNow();
-    t->deadline = t->lastActivity + requestDeadline();
+    t->stall = StallRule::fromSettings();
     t->cleartextHosts = cleartextHosts();
     t->offTheRoad = !requestGatePasses(request);
     // A relative CA file names one among the resources (the loopback test CA).
@@ -487,6 +524,7 @@ void CurlEngine::Impl::takeCommands() {
     }
     for (auto& t : added) {
         t->lastActivity = clockNow();
+        t->progress.start(t->lastActivity);
         Transfer* one = t.get();
         TransferId id = t->id;
         // A URL that cannot be sent, or may not be in the clear, fails
@@ -604,16 +642,16 @@ void CurlEngine::Impl::loop() {
             }
         }
 
-        // Time-outs on the application clock: a transfer silent for its
-        // request's time-out, or still running at its deadline however
-        // steadily its bytes come.
+        // Time-outs on the steady clock: a transfer silent for its
+        // request's time-out, or one that has stalled (StallRule), however
+        // long one that moves takes.
         TimeInterval now = clockNow();
         std::vector<Transfer*> late;
         for (auto& [id, t] : running) {
             if (now - t->lastActivity >= t->timeout) {
                 late.push_back(t.get());
-            } else if (now >= t->deadline) {
-                logLine("network: an exchange still running at its deadline was ended");
+            } else if (t->progress.stalled(now, t->stall)) {
+                logLine("network: an exchange that had all but stopped moving was ended");
                 late.push_back(t.get());
             }
         }

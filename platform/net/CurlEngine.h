@@ -2,12 +2,13 @@
 // curl multi handle that runs all transfers. Handlers run on that thread;
 // the connection loader and the HTTP client move results to run loops.
 //
-// Time-outs are measured on the application clock: a transfer that has seen
-// no traffic for its request's time-out, or that still runs at its deadline
-// (setting net.requestDeadline from its start), is ended with
-// NSURLErrorTimedOut, whether the clock is real or virtual. The thread wakes at least every few
-// milliseconds while transfers run, so moving the virtual clock past a
-// deadline ends the transfer at once.
+// Time-outs are measured on the steady clock (clockNow): a transfer that has
+// seen no traffic for its request's time-out, or that has stalled (moved
+// fewer than net.stallSpeed bytes a second over a window of net.stallWindow
+// seconds), is ended with NSURLErrorTimedOut, whether the clock is real or
+// virtual; one that keeps moving runs for as long as it takes. The thread
+// wakes at least every few milliseconds while transfers run, so moving the
+// virtual clock past a time-out ends the transfer at once.
 #pragma once
 
 #include <cstdint>

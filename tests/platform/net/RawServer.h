@@ -1,7 +1,8 @@
 // A loopback HTTP server for the connection loader's tests that sees the
 // request exactly as it came on the wire and answers with bytes the test
 // scripts: any status line and fields, a half answer, garbage, nothing
-// until it is released, or an answer that drips a byte at a time.
+// until it is released, or an answer that drips a byte at a time; and reads
+// requests at once or only as far as the test lets it.
 #pragma once
 
 #include <arpa/inet.h>
@@ -93,8 +94,32 @@ public:
             std::lock_guard lock(mutex_);
             held_ = false;
             dripping_ = false;
+            sipping_ = false;
         }
         cv_.notify_all();
+    }
+
+    // From now on requests are read only as far as sip() lets, as a server
+    // at the end of a slow line takes an upload; the test paces the bytes
+    // against its clock. Its connections take little into their buffers
+    // ahead of it.
+    void sipRequests() {
+        int small = 4096;
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        std::lock_guard lock(mutex_);
+        sipping_ = true;
+    }
+    void sip(std::size_t bytes) {
+        {
+            std::lock_guard lock(mutex_);
+            sips_ += bytes;
+        }
+        cv_.notify_all();
+    }
+    // Request bytes read so far.
+    std::size_t taken() {
+        std::lock_guard lock(mutex_);
+        return taken_;
     }
 
     // From now on an answer goes out as its head (what ends with the blank
@@ -156,8 +181,9 @@ private:
             std::size_t headEnd = std::string::npos;
             while (headEnd == std::string::npos ||
                    request.size() < headEnd + 4 + contentLength(request.substr(0, headEnd))) {
-                ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                ssize_t n = ::recv(c, buf, allowance(sizeof buf), 0);
                 if (n <= 0) return;
+                took(static_cast<std::size_t>(n));
                 if (request.empty() && answered) {
                     std::unique_lock lock(mutex_);
                     const double idle =
@@ -185,6 +211,19 @@ private:
             if (answer->find("Connection: close") != std::string::npos) break;
         }
         ::shutdown(c, SHUT_RDWR);
+    }
+
+    // How much the next read may take: all it can, or as far as the sips
+    // let (waiting for one).
+    std::size_t allowance(std::size_t most) {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [&] { return !sipping_ || sips_ > 0 || stopping_; });
+        return sipping_ && !stopping_ ? std::min(most, sips_) : most;
+    }
+    void took(std::size_t bytes) {
+        std::lock_guard lock(mutex_);
+        taken_ += bytes;
+        sips_ -= std::min(sips_, bytes);
     }
 
     void send(int c, const std::string& answer) {
@@ -226,6 +265,9 @@ private:
     bool dripping_ = false;
     std::size_t drops_ = 0;  // body bytes a dripping answer may send
     std::size_t dripped_ = 0;
+    bool sipping_ = false;
+    std::size_t sips_ = 0;  // request bytes a sipping server may read
+    std::size_t taken_ = 0;
     double resetIdle_ = 0;  // seconds; 0: kept-alive connections stay
     std::vector<std::string> requests_;
     std::vector<int> clients_;  // closed when the server goes; -1 once reset

@@ -1,7 +1,9 @@
-// Every exchange has a whole deadline besides its request's time-out, which
-// counts only silence: an answer that keeps dripping ends as a time-out at
-// the deadline, on the application clock, through the loader and the HTTP
-// client alike.
+// An exchange ends when it stalls, not when it is long: besides its
+// request's time-out, which counts only silence, one that moves too little
+// over a window (an answer that keeps dripping, an upload the other end no
+// longer takes) ends as a time-out, while one that keeps moving (a picture
+// going up on a slow line) runs on past the window, on the steady clock,
+// through the loader and the HTTP client alike.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,7 +23,7 @@ using namespace pf;
 using qvtest::httpAnswer;
 using qvtest::RawServer;
 
-namespace request_deadline_test {
+namespace transfer_stall_test {
 
 struct Ending {
     bool done = false;
@@ -70,11 +72,11 @@ std::shared_ptr<Ending> byClient(const NSURLRequest& request, std::shared_ptr<vo
     return ending;
 }
 
-class RequestDeadlineTest : public qvtest::AppTest {
+class TransferStallTest : public qvtest::AppTest {
 protected:
     void SetUp() override {
         qvtest::AppTest::SetUp();
-        Settings::shared().set("net.requestDeadline", Value(60));
+        Settings::shared().set("net.stallWindow", Value(60));
     }
 
     // Lets the server send one more byte a second on the clock, each byte on
@@ -88,6 +90,34 @@ protected:
             RunLoop::main().runFor(0.002);
         }
     }
+    // Lets the server take `perSecond` more bytes of the request a second on
+    // the clock, each taken before the clock moves, for `seconds`.
+    static void sipFor(RawServer& server, int seconds, std::size_t perSecond) {
+        for (int s = 0; s < seconds; ++s) {
+            const std::size_t before = server.taken();
+            server.sip(perSecond);
+            ASSERT_TRUE(qvtest::waitFor([&] { return server.taken() >= before + perSecond; }, 2));
+            RunLoop::main().advance(1);
+            RunLoop::main().runFor(0.002);
+        }
+    }
+    // A server that answers an upload with how many body bytes it took.
+    static RawServer::Script countsTheBody() {
+        return [](const std::string& request) {
+            const std::size_t body = request.size() - (request.find("\r\n\r\n") + 4);
+            return httpAnswer(200, {"Content-Type: text/plain"}, std::to_string(body));
+        };
+    }
+    // Sixteen megabytes going up: far more than the line takes in the
+    // time a test runs, however much the connection's buffers hold.
+    static NSURLRequest upload(const RawServer& server, TimeInterval timeout) {
+        NSURLRequest request(server.url("/upload"), NSURLRequestCachePolicy::UseProtocolCachePolicy, timeout);
+        request.setHTTPMethod("POST");
+        request.setHTTPBody(std::string(kUploadBytes, 'p'));
+        return request;
+    }
+    static constexpr std::size_t kUploadBytes = 16 << 20;
+    static constexpr std::size_t kLineSpeed = 128 << 10;  // bytes a second
 };
 
 struct Way {
@@ -102,11 +132,16 @@ const Way kWays[] = {
     {"the HTTP client, a change", byClient, "POST"},
 };
 
-}  // namespace request_deadline_test
+const Way kUploads[] = {
+    {"the loader", byLoader, "POST"},
+    {"the HTTP client", byClient, "POST"},
+};
 
-using namespace request_deadline_test;
+}  // namespace transfer_stall_test
 
-TEST_F(RequestDeadlineTest, AnAnswerThatKeepsDrippingEndsAsATimeOutAtTheDeadline) {
+using namespace transfer_stall_test;
+
+TEST_F(TransferStallTest, AnAnswerThatKeepsDrippingEndsAsATimeOutOnceItHasStalledForTheWindow) {
     for (const Way& way : kWays) {
         SCOPED_TRACE(way.name);
         // Two kilobytes at a byte a second: half an hour of an answer.
@@ -119,10 +154,10 @@ TEST_F(RequestDeadlineTest, AnAnswerThatKeepsDrippingEndsAsATimeOutAtTheDeadline
         auto ending = way.send(request, keep);
         ASSERT_TRUE(qvtest::waitFor([&] { return server.requests().size() == 1; }));
 
-        // Never silent for its 20 s, it runs on to the deadline...
+        // Never silent for its 20 s, it runs on for the window...
         dripFor(server, 59);
         RunLoop::main().runFor(0.02);
-        EXPECT_FALSE(ending->done) << "a steady answer runs until its deadline";
+        EXPECT_FALSE(ending->done) << "a dripping answer is judged over a whole window";
         // ...and ends there, as any time-out does.
         RunLoop::main().advance(1.5);
         ASSERT_TRUE(qvtest::waitFor([&] { return ending->done; }, 2));
@@ -133,7 +168,7 @@ TEST_F(RequestDeadlineTest, AnAnswerThatKeepsDrippingEndsAsATimeOutAtTheDeadline
     }
 }
 
-TEST_F(RequestDeadlineTest, ASlowAnswerWithinTheDeadlineComesWhole) {
+TEST_F(TransferStallTest, ASlowAnswerWithinTheWindowComesWhole) {
     for (const Way& way : kWays) {
         SCOPED_TRACE(way.name);
         RawServer server(
@@ -151,8 +186,8 @@ TEST_F(RequestDeadlineTest, ASlowAnswerWithinTheDeadlineComesWhole) {
     }
 }
 
-TEST_F(RequestDeadlineTest, TheDeadlineIsASetting) {
-    Settings::shared().set("net.requestDeadline", Value(5));
+TEST_F(TransferStallTest, TheWindowIsASetting) {
+    Settings::shared().set("net.stallWindow", Value(5));
     RawServer server([](const std::string&) { return httpAnswer(200, {}, std::string(100, 'z')); });
     server.dripAnswers();
     std::shared_ptr<void> keep;
@@ -166,4 +201,51 @@ TEST_F(RequestDeadlineTest, TheDeadlineIsASetting) {
     ASSERT_TRUE(ending->error);
     EXPECT_EQ(ending->error->code(), NSURLErrorTimedOut);
     server.release();
+}
+
+// A picture going up on a slow line, steadily, for longer than the window
+// and on past a minute: it keeps moving, so it runs on and comes through.
+TEST_F(TransferStallTest, AnUploadThatKeepsMovingRunsPastTheWindowAndComesThrough) {
+    for (const Way& way : kUploads) {
+        SCOPED_TRACE(way.name);
+        RawServer server(countsTheBody());
+        server.sipRequests();
+        std::shared_ptr<void> keep;
+        auto ending = way.send(upload(server, 20), keep);
+        sipFor(server, 75, kLineSpeed);
+        RunLoop::main().runFor(0.02);
+        ASSERT_FALSE(ending->done) << (ending->error ? ending->error->localizedDescription() : "answered");
+        // The line clears: the rest goes up at once and the answer comes.
+        server.release();
+        ASSERT_TRUE(qvtest::waitFor([&] { return ending->done; }, 10));
+        EXPECT_FALSE(ending->error);
+        EXPECT_EQ(ending->body, std::to_string(kUploadBytes));
+    }
+}
+
+// The other end stops taking the upload, and the line stops moving: not
+// silent for the request's time-out (ten minutes), it ends as a time-out
+// once it has moved too little for a whole window, not before.
+TEST_F(TransferStallTest, AnUploadThatStopsMovingEndsAsATimeOutOnceItHasStalledForTheWindow) {
+    for (const Way& way : kUploads) {
+        SCOPED_TRACE(way.name);
+        RawServer server(countsTheBody());
+        server.sipRequests();
+        std::shared_ptr<void> keep;
+        auto ending = way.send(upload(server, 600), keep);
+        sipFor(server, 10, kLineSpeed);
+        for (int s = 0; s < 58; ++s) {
+            RunLoop::main().advance(1);
+            RunLoop::main().runFor(0.002);
+        }
+        EXPECT_FALSE(ending->done) << "it moved within the window";
+        for (int s = 0; s < 60 && !ending->done; ++s) {
+            RunLoop::main().advance(1);
+            qvtest::waitFor([&] { return ending->done; }, 0.01);
+        }
+        ASSERT_TRUE(ending->done) << "a stalled upload runs on";
+        ASSERT_TRUE(ending->error);
+        EXPECT_EQ(ending->error->code(), NSURLErrorTimedOut);
+        server.release();
+    }
 }

@@ -99,8 +99,9 @@ TEST_F(SymptomScreensTest, ASymptomListsItsPossibleDiseasesAndADiseaseOpensItsDe
                      {{"possible_diseases",
                        Value::array({Value::dict({{"id", "2001"}, {"name", "冠心病"}, {"desc", "短"}}),
                                      Value::dict({{"id", "2003"}, {"name", "肋间神经痛"}, {"desc", longText}})})}})));
+    // A detail with something to show (one with nothing closes itself).
     server.route("GET", qvtest::kRest + "science/diseasedetail/{id}", peers::RouteEffect::Reads,
-                 Answer::json(Value::dict()));
+                 Answer::json(Value::dict({{"name", "肋间神经痛"}})));
     server.route("GET", qvtest::kRest + "doctorSearch/searchDocList", peers::RouteEffect::Reads,
                  qvtest::ok(Value::array()));
     openList();
@@ -123,10 +124,10 @@ TEST_F(SymptomScreensTest, ASymptomListsItsPossibleDiseasesAndADiseaseOpensItsDe
         EXPECT_DOUBLE_EQ(table()->rectForRowAtIndexPath({section, 0}).size.height, descriptionHeight(section) + 35);
     EXPECT_GT(descriptionHeight(1), descriptionHeight(0));
 
+    // Its detail, which stays once its answers are in, whenever they come.
     pf::UIEvents::selectRow(table(), {1, 0});
-    finishAnimations();
+    awaitRequests(qvtest::kRest + "science/diseasedetail", 1);
     ASSERT_TRUE(std::dynamic_pointer_cast<qv::QVKDieaseDetailCtrl>(top()));
-    until([&] { return requestsTo(qvtest::kRest + "science/diseasedetail").size() == 1; }, "the detail request");
     EXPECT_EQ(targetsTo(qvtest::kRest + "science/diseasedetail"),
               (std::vector<std::string>{"/vudadedUza/rest/science/diseasedetail/2003"}));
 }

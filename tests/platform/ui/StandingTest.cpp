@@ -112,8 +112,9 @@ TEST_F(StandingTest, AKeyWaitsForNoRest) {
     auto panel = std::make_shared<UIView>(CGRectMake(0, 400, 320, 168));
     panel->setAccessibilityViewIsModal(true);
     auto cancel = button(*panel, CGRectMake(10, 10, 80, 40), heard, "取消");
-    cancel->addTarget(
-        nullptr, "close", [panel](auto&) { panel->removeFromSuperview(); }, UIControlEventTouchUpInside);
+    // Its action holds the panel weakly, as an owner's action does.
+    cancel->addTarget(action(*panel, "close", [raw = panel.get()] { raw->removeFromSuperview(); }),
+                      UIControlEventTouchUpInside);
     KeyScope::setCancel(cancel);
     screen->view()->addSubview(panel);
     UIEvents::settle();

@@ -3,6 +3,7 @@
 #include "careplan/RecordBookBars.h"
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
+#include "core/ListAnswer.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr long kGroupsTag = 1;
 constexpr long kRecordListTag = 2;
 constexpr std::int64_t kNameTag = 1, kRecordTimeTag = 2, kDiagTag = 3;
+
+using Kind = RowField::Kind;
+constexpr RowField kRecordRow[] = {{"patName", Kind::Text}, {"createTime", Kind::Text}, {"diagDesc", Kind::Text}};
 
 Value userId() { return SignedInUserRecord::userId(); }
 }  // namespace
@@ -39,6 +43,15 @@ void QVKMedicalRecoderViewController::viewDidLoad() {
     myTable_->setDelegate(self<QVKMedicalRecoderViewController>());
     myTable_->setDataSource(self<QVKMedicalRecoderViewController>());
     view()->addSubview(myTable_);
+    unreadableNote_ =
+        listUnreadableNote(myTable_->frame(), pf::action(*this, "readAgain", [this](const auto&) { readAgain(); }));
+    view()->addSubview(unreadableNote_);
+}
+
+void QVKMedicalRecoderViewController::readAgain() {
+    unreadableNote_->setHidden(true);
+    if (segment_) segmentControlAction();
+    else loadAllGroup();
 }
 
 void QVKMedicalRecoderViewController::viewWillAppear(bool animated) {
@@ -58,10 +71,16 @@ void QVKMedicalRecoderViewController::loadAllGroup() {
 }
 
 void QVKMedicalRecoderViewController::reocrdListAtGroup(const std::string& group, long pageNo) {
+    // The group chosen before leaves no rows under this one, and its answer
+    // coming late is not shown.
+    chosenGroup_ = group;
+    detailList_ = Value::array();
+    unreadableNote_->setHidden(true);
+    myTable_->reloadData();
     AllMethod::postData(
         Value(), shared_from_this(),
         pf::format("%@/phr/listPhr/%@/%@/%@/%ld/%@", restBase(), userId(), group, "create_time", pageNo, "15"),
-        AllMethod::GET, kRecordListTag, Value(), true);
+        AllMethod::GET, kRecordListTag, Value(group), true);
 }
 
 void QVKMedicalRecoderViewController::segmentControlAction() {
@@ -96,14 +115,20 @@ void QVKMedicalRecoderViewController::buildSegments(const std::vector<std::strin
 }
 
 void QVKMedicalRecoderViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
-                                                           const Value&) {
+                                                           const Value& object) {
     pf::ProgressHUD::dismiss();
+    if (tag == kRecordListTag && !(object == Value(chosenGroup_))) return;
     auto answer = successfulAnswer(data);
-    if (!answer) return;
+    if (!answer) {
+        // Neither the groups nor the group's records: said in their place.
+        if (!segment_ || tag == kRecordListTag) unreadableNote_->setHidden(false);
+        return;
+    }
     const Value& body = (*answer)["data"];
     if (tag == kGroupsTag) {
         // The control is built once, from the first group answer.
-        if (segment_ || !body.isArray()) return;
+        if (segment_) return;
+        if (!body.isArray()) return unreadableNote_->setHidden(false);
         std::vector<std::string> titles{"全部"};
         for (std::size_t i = 0; i < body.count(); ++i) {
             groupList_.addObject(body[i]);
@@ -111,8 +136,9 @@ void QVKMedicalRecoderViewController::afOperationAndObject(pf::HTTPRequestOperat
         }
         buildSegments(titles);
     } else if (tag == kRecordListTag) {
-        detailList_ = Value::array();
-        if (body["pageData"].isArray()) detailList_.addObjectsFromArray(body["pageData"]);
+        const std::optional<Value> rows = readListAnswer(*answer, kRecordRow);
+        detailList_ = rows.value_or(Value::array());
+        unreadableNote_->setHidden(rows.has_value());
         myTable_->reloadData();
     }
 }

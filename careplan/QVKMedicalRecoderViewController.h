@@ -1,7 +1,9 @@
 // "病历本": the signed-in user's medical record book, read from the REST
 // server. A segmented control chooses the group ("全部" for all of them) and
 // the table lists the first page (15 records) of the chosen group; "添加"
-// opens the entry form.
+// opens the entry form. A group chosen drops the rows of the one before; its
+// records (or the groups) not read say so in the list's place, and a tap
+// there reads them again.
 #pragma once
 
 #include <memory>
@@ -26,6 +28,8 @@ public:
     void segmentControlAction();
     void rightNavItemAction();
     void doClickBackAction();
+    // The note's tap: the groups, or the chosen group's records, read again.
+    void readAgain();
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
@@ -44,6 +48,8 @@ private:
     pf::Value detailList_ = pf::Value::array();
     std::shared_ptr<pf::UITableView> myTable_;
     std::shared_ptr<pf::UISegmentedControl> segment_;
+    std::string chosenGroup_;
+    std::shared_ptr<pf::UILabel> unreadableNote_;
 };
 
 }  // namespace qv

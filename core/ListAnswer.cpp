@@ -6,6 +6,7 @@
 
 #include "core/Look.h"
 #include "core/MoneyText.h"
+#include "core/SuccessfulAnswer.h"
 
 namespace qv {
 
@@ -64,6 +65,11 @@ std::optional<pf::Value> readRows(const pf::Value& rows, RowShape shape) {
 
 std::optional<pf::Value> readPageRows(const pf::Value& answer, RowShape shape) {
     return readRows(answer["data"]["pageData"], shape);
+}
+
+std::optional<pf::Value> readListAnswer(const pf::Value& answer, RowShape shape) {
+    if (!successIsTrueInAnyCase(answer)) return std::nullopt;
+    return readPageRows(answer, shape);
 }
 
 std::shared_ptr<pf::UILabel> listUnreadableNote(const pf::CGRect& frame, pf::TargetAction reload) {

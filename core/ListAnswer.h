@@ -1,7 +1,8 @@
 // How a screen reads the rows of a list out of a server's answer, and how it
 // says that it could not.
 //
-// A list answer that says it succeeded but whose rows are not what the
+// A list answer that gives no rows (none came, garbage, a refusal, a success
+// without them), or one that says it succeeded but whose rows are not what the
 // screen reads (no array of rows, a row that is not a dictionary, a row
 // without the fields that make it an order, a field of another kind than
 // the one read) is unreadable as a whole: the screen neither shows it as
@@ -46,6 +47,15 @@ std::optional<std::int64_t> wholeCount(const pf::Value& v);
 std::optional<pf::Value> readRows(const pf::Value& rows, RowShape shape);
 // The rows of the answer's data.pageData, read as above.
 std::optional<pf::Value> readPageRows(const pf::Value& answer, RowShape shape);
+// A list's answer as a whole: the rows of its data.pageData (readPageRows)
+// when its "success" is "true" in any case; nullopt for every other answer,
+// which gives no list: none came, it is no JSON (an error page, garbage, an
+// empty body), a refusal, a success without its rows. A list that gets
+// nullopt with no rows of its own to show (its first read, a new choice,
+// which drops the rows of the one before at once) shows the note in their
+// place, never an empty list nor another list's rows; read again or for a
+// further page, the rows read before may stay under the screen's alert.
+std::optional<pf::Value> readListAnswer(const pf::Value& answer, RowShape shape);
 
 inline constexpr const char* kListUnreadable = "列表内容无法读取\n点击重新加载";
 

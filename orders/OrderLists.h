@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ConsultOrderRows.h"
 #include "core/ListAnswer.h"
 #include "core/MoneyText.h"
 #include "platform/foundation/Value.h"
@@ -25,10 +26,9 @@ StatusLists sortAdviceOrders(const pf::Value& orders);
 // "3" completed; any other order is in no list.
 StatusLists sortMedicineOrders(const pf::Value& orders);
 
-// The rows of each list as the tab reads them (core/ListAnswer.h).
-extern const RowShape kAdviceRowShape;
+// The rows of the medicine orders as the tab reads them (core/ListAnswer.h;
+// the consultation orders' and requests' in core/ConsultOrderRows.h).
 extern const RowShape kMedicineRowShape;
-extern const RowShape kAppointRowShape;
 
 // A medicine order's goods total: its totalAmount, or without one the sum
 // of its lines (price times quantity), as its detail reads it; and the

@@ -252,10 +252,12 @@ void QVKAdviceAndMedinceViewController::showSegment(std::int64_t segment, bool l
     for (auto& b : statusButtons_) b->setHidden(appoint);
     indicator_->setHidden(appoint);
     if (appoint) {
+        showListState(ListState::Rows);
         if (load) loadAppointList();
         appointTableView_->reloadData();
         return;
     }
+    dropShownRows();
     if (load) return topButtonAction(kStatusTags[0]);
     for (auto& b : statusButtons_) b->setSelected(b->tag() == kStatusTags[0]);
     listFromTop_ = true;
@@ -287,6 +289,7 @@ void QVKAdviceAndMedinceViewController::rightNavItemAction() {
         s->filterType_ = codes;
         s->advicePageNumber_ = 1;
         s->listFromTop_ = true;
+        s->dropShownRows();
         if (pf::UIViewController_Popup::popupViewController(*s)) {
             pf::UIViewController_Popup::dismissPopupViewControllerAnimated(s, false, [weak] {
                 if (auto t = weak.lock()) {
@@ -317,6 +320,7 @@ void QVKAdviceAndMedinceViewController::topButtonAction(std::int64_t tag) {
     for (auto& b : statusButtons_) b->setSelected(b->tag() == tag);
     flag_ = tag - kStatusTags[0];
     listFromTop_ = true;
+    dropShownRows();
     if (isAdviceOrder_) loadAdviceList();
     else loadOrderList();
     auto indicator = indicator_;
@@ -371,6 +375,12 @@ void QVKAdviceAndMedinceViewController::stopControls() {
         if (f) f->endRefreshing();
 }
 
+void QVKAdviceAndMedinceViewController::dropShownRows() {
+    (isAdviceOrder_ ? currentArr_ : currentMedinceArr_) = Value::array();
+    myTableView_->reloadData();
+    showListState(ListState::Rows);
+}
+
 void QVKAdviceAndMedinceViewController::showEmptyIf(bool empty) {
     showListState(empty ? ListState::Empty : ListState::Rows);
 }
@@ -390,7 +400,6 @@ void QVKAdviceAndMedinceViewController::afOperationAndObject(pf::HTTPRequestOper
         isRefresh_ = false;
         return stopControls();
     }
-    showListState(ListState::Rows);
     Value answer = pf::parseJSON(data);
     bool ok = successIsTrue(answer);
     if (tag == kAdviceListTag || tag == kMedicineListTag) return answerList(tag, answer);
@@ -435,16 +444,23 @@ void QVKAdviceAndMedinceViewController::afOperationAndObject(pf::HTTPRequestOper
 
 void QVKAdviceAndMedinceViewController::answerList(long tag, const Value& answer) {
     bool advice = tag == kAdviceListTag;
-    const std::optional<Value> rows = readPageRows(answer, advice ? kAdviceRowShape : kMedicineRowShape);
-    if (!successIsTrue(answer)) {
-        AllMethod::showAltMsg(Value("加载数据失败"));
-    } else if (!rows) {
-        // Said so, in the list's place: no rows of it, and not an empty list.
-        (advice ? totalAdviceArr_ : totalMedinceArr_) = Value::array();
-        (advice ? currentArr_ : currentMedinceArr_) = Value::array();
-        (advice ? adviceLists_ : medicineLists_) = StatusLists{Value::array(), Value::array(), Value::array()};
-        myTableView_->reloadData();
-        showListState(ListState::Unreadable);
+    // The place of the list shown is told; an answer for the other kind
+    // changes only what that kind holds.
+    const bool shownKind = !isAppointOrder_ && advice == isAdviceOrder_;
+    const std::optional<Value> rows = readListAnswer(answer, advice ? kAdviceRowShape : kMedicineRowShape);
+    if (!rows) {
+        if (!successIsTrue(answer)) AllMethod::showAltMsg(Value("加载数据失败"));
+        // With no rows of this list to show (its first read, a new choice),
+        // it is said in their place: no rows of another list, and not an
+        // empty list. Read again or a further page, the rows read before
+        // stay under the alert.
+        if (!isRefresh_ && (advice ? currentArr_ : currentMedinceArr_).count() == 0) {
+            (advice ? totalAdviceArr_ : totalMedinceArr_) = Value::array();
+            (advice ? currentArr_ : currentMedinceArr_) = Value::array();
+            (advice ? adviceLists_ : medicineLists_) = StatusLists{Value::array(), Value::array(), Value::array()};
+            myTableView_->reloadData();
+            if (shownKind) showListState(ListState::Unreadable);
+        }
     } else {
         const Value& page = *rows;
         if (page.count() > 0) {
@@ -473,19 +489,23 @@ void QVKAdviceAndMedinceViewController::answerList(long tag, const Value& answer
         // end).
         if (std::exchange(listFromTop_, false))
             myTableView_->setContentOffset({0, myTableView_->minimumContentOffset().y});
-        showEmptyIf((advice ? currentArr_ : currentMedinceArr_).count() == 0);
+        if (shownKind) showEmptyIf((advice ? currentArr_ : currentMedinceArr_).count() == 0);
     }
     isRefresh_ = false;
     stopControls();
 }
 
 void QVKAdviceAndMedinceViewController::answerAppointments(const Value& answer) {
-    const std::optional<Value> rows = readPageRows(answer, kAppointRowShape);
-    if (successIsTrue(answer) && !rows) {
-        totalAppointArr_ = Value::array();
-        appointTableView_->reloadData();
-        showListState(ListState::Unreadable);
-    } else if (successIsTrue(answer)) {
+    const std::optional<Value> rows = readListAnswer(answer, kAppointRowShape);
+    if (!rows) {
+        // None to show, said in their place; read again or a further page,
+        // the requests read before stay.
+        if (!isRefresh_ && totalAppointArr_.count() == 0) {
+            totalAppointArr_ = Value::array();
+            appointTableView_->reloadData();
+            if (isAppointOrder_) showListState(ListState::Unreadable);
+        }
+    } else {
         const Value& page = *rows;
         if (page.count() > 0) {
             if (!isRefresh_) totalAppointArr_ = Value::array();
@@ -493,9 +513,7 @@ void QVKAdviceAndMedinceViewController::answerAppointments(const Value& answer) 
             appointTotalPageNumber_ = answer["data"]["pageSize"].integerValue();
             appointTableView_->reloadData();
         }
-        showEmptyIf(totalAppointArr_.count() == 0);
-    } else {
-        showEmptyIf(true);
+        if (isAppointOrder_) showEmptyIf(totalAppointArr_.count() == 0);
     }
     isRefresh_ = false;
     stopControls();

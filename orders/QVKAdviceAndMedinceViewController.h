@@ -85,6 +85,9 @@ private:
     void answerAppointments(const pf::Value& answer);
     void stopControls();
     void showEmptyIf(bool empty);
+    // A new choice of kind, status or filter: the rows shown go at once, so
+    // that none shows under a choice it is not of.
+    void dropShownRows();
     // What shows in the list's place: its rows, the empty picture, or the
     // note that the list could not be read.
     enum class ListState { Rows, Empty, Unreadable };

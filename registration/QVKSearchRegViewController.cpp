@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/DateText.h"
+#include "core/ListAnswer.h"
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
@@ -19,6 +20,7 @@ using pf::Value;
 
 namespace {
 constexpr pf::CGFloat kSearchRegRowHeight = 150;
+constexpr pf::CGFloat kUnreadRowHeight = 80;
 using Screen = RecordRequests::Screen;
 }  // namespace
 
@@ -47,21 +49,33 @@ Value& QVKSearchRegViewController::listOf(std::int64_t section) {
     return section == 0 ? lockArrList_ : section == 1 ? regArrList_ : appArrList_;
 }
 
-// The list shown stays until an answer replaces it.
-void QVKSearchRegViewController::load(HospitalCall call, pf::Value& list) {
-    call.succeeded = [&list](const HospitalAnswer&, const Value& r) { list = r; };
-    call.ended = [this, &list] {
+// The records shown stay until an answer replaces them.
+void QVKSearchRegViewController::load(HospitalCall call, std::int64_t section) {
+    auto read = std::make_shared<bool>(false);
+    call.succeeded = [this, section, read](const HospitalAnswer&, const Value& r) {
+        *read = true;
+        listOf(section) = r;
+    };
+    call.ended = [this, section, read] {
+        Value& list = listOf(section);
         if (!list.isArray()) list = Value::array();
+        unread_[section] = !*read && list.count() == 0;
         if (myTableView_) myTableView_->reloadData();
     };
     call.start(shared_from_this());
 }
 
-void QVKSearchRegViewController::getLockList() { load(RecordRequests::lockList(), lockArrList_); }
+void QVKSearchRegViewController::getLockList() { load(RecordRequests::lockList(), 0); }
 
-void QVKSearchRegViewController::getRegList() { load(RecordRequests::registrationList(Screen::Records), regArrList_); }
+void QVKSearchRegViewController::getRegList() { load(RecordRequests::registrationList(Screen::Records), 1); }
 
-void QVKSearchRegViewController::getAppointMentList() { load(RecordRequests::appointmentList(), appArrList_); }
+void QVKSearchRegViewController::getAppointMentList() { load(RecordRequests::appointmentList(), 2); }
+
+void QVKSearchRegViewController::reloadPart(std::int64_t section) {
+    if (section == 0) getLockList();
+    else if (section == 1) getRegList();
+    else getAppointMentList();
+}
 
 void QVKSearchRegViewController::ask(const std::string& message, bool isApp) {
     isApp_ = isApp;
@@ -174,11 +188,12 @@ std::string QVKSearchRegViewController::rowMarkup(const Value& record, std::int6
 std::int64_t QVKSearchRegViewController::numberOfSectionsInTableView(pf::UITableView&) { return 3; }
 
 std::int64_t QVKSearchRegViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) {
+    if (unread_[section]) return 1;
     return static_cast<std::int64_t>(listOf(section).count());
 }
 
-pf::CGFloat QVKSearchRegViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) {
-    return kSearchRegRowHeight;
+pf::CGFloat QVKSearchRegViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    return unread_[ip.section] ? kUnreadRowHeight : kSearchRegRowHeight;
 }
 
 pf::CGFloat QVKSearchRegViewController::tableViewHeightForHeaderInSection(pf::UITableView&, std::int64_t) { return 5; }
@@ -186,6 +201,17 @@ pf::CGFloat QVKSearchRegViewController::tableViewHeightForHeaderInSection(pf::UI
 std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView& tableView, const pf::NSIndexPath& ip) {
     pf::CGFloat W = screenWidth();
+    if (unread_[ip.section]) {
+        // The part that could not be read, in its place; a tap loads it again.
+        auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "");
+        cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+        auto note = listUnreadableNote(
+            pf::CGRectMake(0, 0, W, kUnreadRowHeight),
+            pf::action(*this, "reloadPart:", [this, part = ip.section](const auto&) { reloadPart(part); }));
+        note->setHidden(false);
+        cell->contentView()->addSubview(note);
+        return cell;
+    }
     auto cell = tableView.dequeueReusableCellWithIdentifier("SearchRegTableViewCell");
     if (!cell) {
         cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "SearchRegTableViewCell");
@@ -276,6 +302,7 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
 }
 
 void QVKSearchRegViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    if (unread_[ip.section]) return;
     Value list = listOf(ip.section);
     if (static_cast<std::size_t>(ip.row) >= list.count()) return;
     auto detail = std::make_shared<QVKOrderDetailViewController>();

@@ -3,7 +3,10 @@
 // appointments (20209) in one table. A locked number is paid through Alipay
 // (20224, then the payment), a registration in state "A" refunded (20207),
 // an appointment in state "I" cancelled (20210); after each only the list
-// concerned is fetched again.
+// concerned is fetched again. A part whose load gave no records (no answer,
+// one cut or that cannot be read, a refusal) while it has none to show says
+// so in its place (core/ListAnswer.h's note, one row), and a tap on it loads
+// that part again.
 #pragma once
 
 #include <memory>
@@ -29,6 +32,10 @@ public:
     void getLockList();
     void getRegList();
     void getAppointMentList();
+    void reloadPart(std::int64_t section);
+    // Whether the part (0 locked numbers, 1 registrations, 2 appointments)
+    // shows the note that it could not be read.
+    bool partUnread(std::int64_t section) const { return unread_[section]; }
     void gotoPay(std::int64_t row);
     void backPay(std::int64_t row);
     void backApp(std::int64_t row);
@@ -55,8 +62,12 @@ public:
 
 private:
     pf::Value& listOf(std::int64_t section);
-    // Loads one list: its records, or nothing on failure, then the table reloaded.
-    void load(HospitalCall call, pf::Value& list);
+    // Loads one part: its records; after a failure the records shown stay,
+    // and a part with none says so. Then the table reloaded.
+    void load(HospitalCall call, std::int64_t section);
+    // The part's load failed with no records to show: its note row stands
+    // in its place.
+    bool unread_[3] = {false, false, false};
     void ask(const std::string& message, bool isApp);
 
     pf::Value lockArrList_ = pf::Value::array();

@@ -23,6 +23,8 @@
 #     as cmake/Layers.cmake maps them;
 #   - actions: the application's target-actions name their owner
 #     (scripts/check_actions.py);
+#   - lists: no screen takes a list's page out of an answer beside
+#     core/ListAnswer (scripts/check_lists.py);
 #   - the rest after a change: only Standing sets the time the application
 #     ignores touches (Standing::screenChanged);
 #   - panels: outside the platform a view is made a pop-up for keys only by
@@ -146,6 +148,7 @@ fi
 
 python3 scripts/check_includes.py "$root" "$dir/layers.txt" || status=1
 python3 scripts/check_actions.py "$root" || status=1
+python3 scripts/check_lists.py "$root" || status=1
 # The rest after a change is stated once (platform/ui/Standing): nothing
 # else sets the time the application ignores touches.
 if rest=$(git grep --untracked -n -E 'ignoreInteractionEventsFor\(' -- '*.h' '*.cpp' ':!platform/ui/Standing.cpp' \

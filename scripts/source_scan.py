@@ -1,6 +1,6 @@
 """What the tree checks share: the application's folders, comments blanked
 out with their lines kept, and the places a pattern matches in the C++ files
-there (scripts/check_actions.py, scripts/check_money.py). The platform, the
+there (scripts/check_actions.py, scripts/check_money.py, scripts/check_lists.py). The platform, the
 demo servers and the tests are left out."""
 import pathlib
 import re

@@ -145,6 +145,8 @@ void QVKAccountViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
     // says it cannot be read in its place.
     std::optional<Value> rows =
         ok ? readPageRows(answer, kind == &kinds_[2] ? kCouponRowShape : kAccountRecordRowShape) : std::nullopt;
+    // Not read with none listed, it says so in their place.
+    if (!ok && kind->records.count() == 0) kind->unreadableNote->setHidden(false);
     if (ok) {
         kind->unreadableNote->setHidden(rows.has_value());
         if (!rows) {

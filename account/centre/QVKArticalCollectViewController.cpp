@@ -66,7 +66,10 @@ void QVKArticalCollectViewController::afOperationAndObject(pf::HTTPRequestOperat
     if (page == requestedPage_) requestedPage_ = 0;
     Value answer = pf::parseJSON(data);
     if (!successIsTrue(answer)) {
+        // The articles listed stay; with none, the list says in its place
+        // that it was not read.
         AllMethod::showAltMsg(Value("查询失败"));
+        if (collectArray_.count() == 0) unreadableNote_->setHidden(false);
         return;
     }
     // An answer without its page of rows is no answer of none; rows that

@@ -108,8 +108,10 @@ void QVKEditQuickAskViewController::afOperationAndObject(pf::HTTPRequestOperatio
             unreadableNote_->setHidden(rows.has_value());
             mytableView_->reloadData();
         } else {
-            // The members listed stay.
+            // The members listed stay; with none, the list says in its
+            // place that it was not read.
             AllMethod::showAltMsg(Value("查询失败"));
+            if (currArr_.count() == 0) unreadableNote_->setHidden(false);
         }
     } else if (tag == kDeleteTag) {
         bool ok = successIsTrue(answer);

@@ -76,7 +76,12 @@ void QVKMyCollectionViewController::afOperationAndObject(pf::HTTPRequestOperatio
         // Nothing arrived: the next pull asks for the same page again.
         footer->endRefreshing();
     }
-    if (!answer.containsKey("data")) return;
+    if (!ok) {
+        // The doctors listed stay; with none, the list says in its place
+        // that it was not read.
+        if (dataArray_.count() == 0) unreadableNote_->setHidden(false);
+        return;
+    }
     const std::optional<Value> rows = readPageRows(answer, kFollowedDoctorRowShape);
     if (ok && !rows) {
         // A page that cannot be read leaves no list to show: said in its place.

@@ -75,13 +75,18 @@ void QVKSystemMessageController::afOperationAndObject(pf::HTTPRequestOperation&,
     Value answer = pf::parseJSON(data);
     if (!successIsTrueInAnyCase(answer)) {
         if (answer.containsKey("msg")) AllMethod::showAltMsg(Value("获取消息失败"));
+        // The messages listed stay; with none, the list says in its place
+        // that it was not read.
+        if (tag == kSystemListTag && dataArray_.count() == 0) unreadableNote_->setHidden(false);
         return;
     }
     if (tag == kSystemListTag) {
-        // No page is no message; a page of the wrong type is none of them,
-        // said in the list's place.
+        // No page is no message, but an answer without its data is none;
+        // a page of the wrong type is none of them, said in the list's place.
         Value pageData = answer["data"]["pageData"];
-        std::optional<Value> rows = pageData.isNilOrNull() ? Value::array() : readRows(pageData, kMessageRowShape);
+        std::optional<Value> rows = answer["data"].isNilOrNull() ? std::nullopt
+                                    : pageData.isNilOrNull()     ? std::optional<Value>(Value::array())
+                                                                 : readRows(pageData, kMessageRowShape);
         dataArray_ = rows.value_or(Value::array());
         unreadableNote_->setHidden(rows.has_value());
         messageTableView_->reloadData();

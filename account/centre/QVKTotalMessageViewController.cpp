@@ -165,10 +165,14 @@ void QVKTotalMessageViewController::listAnswer(const Value& answer, long page) {
         }
         messageTableView_->reloadData();
     } else {
-        // Said; the messages listed stay, and the empty view (a tap asks
-        // again) shows only over none.
+        // Said; the messages listed stay, and over none the list says in
+        // its place that it was not read (a tap asks again), never that it
+        // is empty.
         AllMethod::showAltMsg(Value("获取消息失败"));
-        if (messageTotalArr_.count() == 0) emptImageView_->setHidden(false);
+        if (messageTotalArr_.count() == 0) {
+            emptImageView_->setHidden(true);
+            unreadableNote_->setHidden(false);
+        }
     }
     endRefresh();
 }

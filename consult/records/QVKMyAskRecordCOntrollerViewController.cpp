@@ -7,6 +7,8 @@
 #include "consult/records/QVKYuYueCell.h"
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
+#include "core/ConsultOrderRows.h"
+#include "core/ListAnswer.h"
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
 #include "core/ScreenByName.h"
@@ -79,6 +81,9 @@ void QVKMyAskRecordCOntrollerViewController::viewDidLoad() {
     footer_ = std::make_shared<pf::RefreshFooter>();
     footer_->setRefreshingTarget(pf::action(*this, "loadMore", [this](const auto&) { loadMore(); }));
     recordTableView_->setRefreshFooter(footer_);
+    unreadableNote_ =
+        listUnreadableNote(recordTableView_->frame(), pf::action(*this, "refresh", [this](const auto&) { refresh(); }));
+    view()->addSubview(unreadableNote_);
 
     auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     back->setFrame(pf::CGRectMake(0, 0, 18, 30));
@@ -96,6 +101,7 @@ void QVKMyAskRecordCOntrollerViewController::viewWillAppear(bool) {
 
 void QVKMyAskRecordCOntrollerViewController::resetKind(long kind) {
     lists_[kind - 1] = Value::array();
+    unread_[kind - 1] = false;
     counters_[kind - 1] = kind == 4 ? 1 : 2;
 }
 
@@ -142,8 +148,13 @@ void QVKMyAskRecordCOntrollerViewController::chooseKind(long kind) {
         f.origin.x = (kind - 1) * W / 4;
         line->setFrame(f);
     });
-    if (lists_[kind - 1].count() > 0) recordTableView_->reloadData();
-    else loadFirstPage(kind);
+    showKind();
+    if (lists_[kind - 1].count() == 0) loadFirstPage(kind);
+}
+
+void QVKMyAskRecordCOntrollerViewController::showKind() {
+    unreadableNote_->setHidden(!unread_[kind_ - 1]);
+    recordTableView_->reloadData();
 }
 
 void QVKMyAskRecordCOntrollerViewController::doClickBackAction() {
@@ -160,33 +171,40 @@ void QVKMyAskRecordCOntrollerViewController::afOperationAndObject(pf::HTTPReques
         if (kind_ != 4) refresh();
         return;
     }
-    auto loaded = loadedAnswer(data);
-    if (!loaded) {
-        if (footer_) footer_->endRefreshing();
-        return;
-    }
-    const Value& answer = *loaded;
     if (tag == kDelete) {
-        AllMethod::showAltMsg(answer["msg"]);
+        auto loaded = loadedAnswer(data);
+        if (!loaded) return;
+        AllMethod::showAltMsg((*loaded)["msg"]);
         if (kind_ != 4) refresh();
         return;
     }
     if (tag < kPhoto || tag > kYuyue) return;
+    loadedAnswer(data);  // the overlay dismissed, or its failure said
+    if (footer_) footer_->endRefreshing();
+    const std::optional<Value> rows =
+        readListAnswer(pf::parseJSON(data), tag == kYuyue ? kAppointRowShape : kAdviceRowShape);
+    const long page = static_cast<long>(object.integerValue());
     Value& list = lists_[tag - 1];
-    const Value& rows = answer["data"]["pageData"];
-    if (rows.isArray())
-        for (const Value& row : rows.arrayValue()) {
+    if (!rows) {
+        // A first page that gives no list leaves none to show: said in its
+        // place. A further page's leaves the rows read, and is asked again.
+        if (page <= 1) {
+            list = Value::array();
+            unread_[tag - 1] = true;
+        }
+    } else {
+        unread_[tag - 1] = false;
+        for (const Value& row : rows->arrayValue()) {
             std::string id = textOf(row["id"]);
             bool known = false;
             for (const Value& have : list.arrayValue())
                 if (textOf(have["id"]) == id) known = true;
             if (!known) list.addObject(row);
         }
-    // The counter moves past a page only once it arrived.
-    long page = static_cast<long>(object.integerValue());
-    if (page + 1 > counters_[tag - 1]) counters_[tag - 1] = page + 1;
-    if (footer_) footer_->endRefreshing();
-    recordTableView_->reloadData();
+        // The counter moves past a page only once it arrived.
+        if (page + 1 > counters_[tag - 1]) counters_[tag - 1] = page + 1;
+    }
+    if (tag == kind_) showKind();
 }
 
 std::int64_t QVKMyAskRecordCOntrollerViewController::numberOfSectionsInTableView(pf::UITableView&) {

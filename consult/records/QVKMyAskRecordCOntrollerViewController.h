@@ -5,10 +5,14 @@
 // appearance clears the four lists and loads their first pages; pages are
 // merged by id.
 //
+// A kind whose first page gives no list (core/ListAnswer.h: no answer,
+// garbage, a refusal, a success without its rows) shows the note that its
+// list could not be read in the list's place, and a tap on it reads it again.
+//
 // Where it differs from the phone: a kind's page counter moves on only when
 // its page arrived (the page travels with the request), so a failed
-// load-more asks for the same page again; a failed answer also ends the
-// load-more footer.
+// load-more asks for the same page again and keeps the rows read; a failed
+// answer also ends the load-more footer.
 #pragma once
 
 #include <memory>
@@ -50,6 +54,8 @@ public:
     long kind() const { return kind_; }
     const pf::Value& list(long kind) const { return lists_[kind - 1]; }
     long pageCounter(long kind) const { return counters_[kind - 1]; }
+    // The kind's list could not be read: its note stands in its place.
+    bool unread(long kind) const { return unread_[kind - 1]; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView&) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override { return 1; }
@@ -68,10 +74,14 @@ private:
     void sendPage(long kind, long page, bool overlay);
     void resetKind(long kind);
     void loadFirstPage(long kind);
+    // The chosen kind's rows, or its note when its list could not be read.
+    void showKind();
 
     long kind_ = 1;
     pf::Value lists_[4] = {pf::Value::array(), pf::Value::array(), pf::Value::array(), pf::Value::array()};
     long counters_[4] = {2, 2, 2, 1};
+    bool unread_[4] = {false, false, false, false};
+    std::shared_ptr<pf::UILabel> unreadableNote_;
     std::shared_ptr<pf::UITableView> recordTableView_;
     OneTap deleteTap_;  // the rows' delete, made anew with their rows
     std::shared_ptr<pf::UIView> blueLine_;

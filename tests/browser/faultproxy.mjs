@@ -8,6 +8,9 @@
 //   GET /__fault?mode=status&code=500         answer 500, forward nothing
 //   GET /__fault?mode=garbage                 answer 200 with bytes of no sense
 //   GET /__fault?mode=empty                   answer 200 with no body
+//   GET /__fault?mode=answer&body=TEXT        answer 200 with this text (JSON of the
+//                                             server's form that is no answer to the
+//                                             request: a success without its data)
 //   GET /__fault?mode=half                    forward, then cut the body in half
 //   GET /__fault?mode=stall                   take the request, never answer
 //   GET /__fault?mode=drop                    forward, then hang up without the answer
@@ -92,6 +95,9 @@ export function startFaultProxy(listenPort, target, initial = {}) {
           break;
         case 'empty':
           send(200, { 'content-type': 'application/json' }, Buffer.alloc(0));
+          break;
+        case 'answer':
+          send(200, { 'content-type': 'application/json' }, Buffer.from(f.body || '', 'utf8'));
           break;
         case 'half':
           forward(req, body, (s, h, d) => {

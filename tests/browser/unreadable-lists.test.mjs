@@ -8,13 +8,17 @@
 // so. The
 // cart whose list does not come whole or sensible (behind the fault proxy)
 // says it was not read, with no 去结算, never that it is empty, and reads
-// it again at the next visit. Screenshots go to <build>/browser/.
+// it again at the next visit. 咨询记录 and the 订单 tab's segments whose lists
+// are not read (behind the fault proxy, in every way), and the registrations
+// of 挂号记录 that cannot be read, say so in their place, with no rows of
+// another list, and a tap there reads them again. Screenshots go to
+// <build>/browser/.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  atRest, bindDemoCard, enciphered, openPage, pageProblems, shots, signInDemoUser, startApplication, test,
+  answerAlert, atRest, bindDemoCard, enciphered, openPage, pageProblems, shots, signInDemoUser, startApplication, test,
   useBrowser, whenStill,
 } from './support.mjs';
 
@@ -226,4 +230,129 @@ test('a cart whose list was not read says so and offers no 去结算, and the ne
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
+});
+
+// The ways an answer gives no list, as the fault proxy makes them.
+const listFailures = [
+  ['garbage', { mode: 'garbage' }],
+  ['500', { mode: 'status', code: 500 }],
+  ['empty', { mode: 'empty' }],
+  ['no-data', { mode: 'answer', body: '{"success":"true","msg":"成功"}' }],
+  ['cut', { mode: 'half' }],
+];
+
+test('咨询记录 and the 订单 segments whose lists are not read say so in their place, with no other list\'s rows', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  const note = screen.getByText(unreadable);
+  // The alert a failed order list says, when it says one.
+  const dismissAlert = async () => {
+    const alert = screen.getByRole('alertdialog');
+    if (await alert.count() > 0) await answerAlert(page, '加载数据失败', '确定');
+  };
+  await signInDemoUser(page);
+  const consultations = enciphered('order/orderList/10001').slice(0, 32);
+  const medicines = enciphered('medicineOrder/orderList/10001').slice(0, 32);
+
+  // 首页 → 咨询记录, its kinds' first pages not read; a tap on the note reads them.
+  await screen.getByRole('tab', { name: '首页' }).click();
+  const records = screen.getByText('咨询记录', { exact: true }).first();
+  for (const [name, fault] of [...listFailures, ['reset', { mode: 'reset' }]]) {
+    proxies.product.set({ ...fault, match: consultations });
+    await records.click();
+    await shows('图文咨询');
+    await note.waitFor();
+    await atRest(page);
+    assert.equal(await screen.locator('.cell').count(), 0, name);
+    assert.equal(await screen.getByText('张晓燕', { exact: true }).count(), 0, name);
+    await page.screenshot({ path: path.join(shots, `unread-records-${name}.png`) });
+    proxies.product.set({ mode: 'pass' });
+    await note.click();
+    await shows('张晓燕');
+    assert.equal(await note.count(), 0, name);
+    await atRest(page);
+    await screen.getByRole('button', { name: /^Rectangle 180/ }).last().click();
+    await records.waitFor();
+  }
+
+  // 订单: from one segment to the other whose list is not read.
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('复方丹参片');
+  const consultationRow = screen.getByText(/^宝宝湿疹反复/);
+  for (const [name, fault] of listFailures) {
+    proxies.product.set({ ...fault, match: consultations });
+    await screen.getByText('咨询订单', { exact: true }).click();
+    await note.waitFor();
+    await dismissAlert();
+    await atRest(page);
+    assert.equal(await screen.getByText('复方丹参片', { exact: true }).count(), 0, name);
+    assert.equal(await screen.getByRole('button', { name: '去支付', exact: true }).count(), 0, name);
+    await page.screenshot({ path: path.join(shots, `unread-consultation-orders-${name}.png`) });
+    proxies.product.set({ mode: 'pass' });
+    await note.click();
+    await consultationRow.first().waitFor();
+    assert.equal(await note.count(), 0, name);
+
+    proxies.product.set({ ...fault, match: medicines });
+    await screen.getByText('药品订单', { exact: true }).click();
+    await note.waitFor();
+    await dismissAlert();
+    await atRest(page);
+    assert.equal(await consultationRow.count(), 0, name);
+    assert.equal(await screen.getByRole('button', { name: '去支付', exact: true }).count(), 0, name);
+    await page.screenshot({ path: path.join(shots, `unread-medicine-orders-${name}.png`) });
+    proxies.product.set({ mode: 'pass' });
+    await note.click();
+    await shows('复方丹参片');
+    assert.equal(await note.count(), 0, name);
+  }
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+// The hospital's answer of registrations names one without its registerId:
+// the hospital's service is reached at the address its record names, past
+// the proxies, so the demo world is given such a registration (a cut answer
+// is the unit test's, tests/registration/FailedLoadsTest.cpp).
+test('挂号记录 whose registrations cannot be read says so between the parts that were read', async () => {
+  const world = demoWorldWith({
+    'hospital/demo.json': (d) => {
+      const [first] = d.registrations;
+      const { registerId, ...without } = first;
+      d.registrations.push({ ...without, seqCode: '12', doctorName: '王强' });
+    },
+  });
+  const { sim, app, peers } = await startApplication({ QELVORA_PEERS_DATADIR: world });
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await signInDemoUser(page);
+  await bindDemoCard(page);
+  await screen.getByRole('button', { name: '挂号记录', exact: true }).click();
+  await answerAlert(page, '信息获取失败', '确定');
+  const note = screen.getByText(unreadable);
+  await note.waitFor();
+  // The locked number above it, the appointments below it, no registration.
+  await shows('立即付款');
+  await shows('已预约');
+  assert.equal(await screen.getByText('已挂号', { exact: true }).count(), 0);
+  assert.equal(await screen.getByText('王强', { exact: true }).count(), 0);
+  const [lock, said, booked] = await Promise.all([screen.getByText('立即付款').first().boundingBox(),
+    note.boundingBox(), screen.getByText('已预约').first().boundingBox()]);
+  assert.ok(lock.y < said.y && said.y < booked.y, JSON.stringify({ lock, said, booked }));
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'unread-registrations.png') });
+  // A tap there reads them again: the hospital's answer is as it was.
+  await note.click();
+  await answerAlert(page, '信息获取失败', '确定');
+  await note.waitFor();
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+  fs.rmSync(world, { recursive: true, force: true });
 });

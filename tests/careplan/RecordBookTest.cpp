@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "careplan/QVKMedicalRecoderViewController.h"
+#include "core/ListAnswer.h"
 #include "core/Look.h"
 #include "peers/CarePlanDemo.h"
 #include "peers/DemoSupport.h"
@@ -84,9 +85,11 @@ Value entry(const char* name) {
     return Value::dict({{"patName", name}, {"createTime", "2026-12-01"}, {"diagDesc", std::string(name) + "的诊断"}});
 }
 
-// Entries one per section in answer order; a refused list answer alerts its
-// message and keeps the rows; a group answer without a list builds no control.
-TEST_F(RecordBookTest, SectionsInOrderAndARefusedAnswerKeepsThem) {
+// Entries one per section in answer order; a group whose list is refused
+// alerts its message and shows none of the group before: the list says in its
+// place that it was not read. A group answer without a list builds no
+// control, and says so.
+TEST_F(RecordBookTest, SectionsInOrderAndARefusedGroupShowsNoneOfTheOneBefore) {
     server.route("GET", kGroups, peers::RouteEffect::Reads,
                  carePlanOk(Value::array({Value::dict({{"group_id", "A"}, {"group_desc", "甲"}})})));
     server.route("GET", kList + "{group}/create_time/1/15", peers::RouteEffect::Reads,
@@ -102,7 +105,8 @@ TEST_F(RecordBookTest, SectionsInOrderAndARefusedAnswerKeepsThem) {
     ASSERT_TRUE(pf::UIEvents::chooseSegment(groups(), 1));
     settleRequests(3);
     EXPECT_EQ(alertMessages().back(), "M");
-    EXPECT_EQ(screen->numberOfSectionsInTableView(*table()), 3);
+    EXPECT_EQ(screen->numberOfSectionsInTableView(*table()), 0);
+    EXPECT_TRUE(seen(qv::kListUnreadable));
 
     startAfresh();
     server.clearRequests();
@@ -110,6 +114,52 @@ TEST_F(RecordBookTest, SectionsInOrderAndARefusedAnswerKeepsThem) {
     openBook(1);
     EXPECT_FALSE(groups());
     EXPECT_TRUE(requestsTo(kList).empty());
+    EXPECT_TRUE(seen(qv::kListUnreadable));
+}
+
+// A group chosen shows only its own records: in every way its list is not
+// read it says so in their place, a tap there reads it again, and the answer
+// of a group chosen before, coming after, is not shown.
+TEST_F(RecordBookTest, AGroupNotReadSaysSoAndAnEarlierGroupsAnswerIsNotShown) {
+    server.route("GET", kGroups, peers::RouteEffect::Reads,
+                 carePlanOk(Value::array({Value::dict({{"group_id", "A"}, {"group_desc", "甲"}})})));
+    server.route("GET", kList + "{group}/create_time/1/15", peers::RouteEffect::Reads,
+                 [](const peers::RecordedRequest& r) {
+                     return carePlanOk(Value::dict({{"pageData", Value::array({entry(r.param("group").c_str())})}}));
+                 });
+    auto screen = openBook(2);
+    // Acts, then waits for the request it sends and the answer's handling.
+    auto asking = [&](const std::function<void()>& act) {
+        const std::size_t before = server.requests().size();
+        act();
+        until([&] { return server.requests().size() > before; }, "the list asked for");
+        settleNetwork();
+        finishAnimations();
+    };
+    for (const auto& failure : listFailures()) {
+        SCOPED_TRACE(failure.name);
+        ASSERT_EQ(row(*screen, 0)[0], "-1");
+        server.fail("GET", kList + "{group}/create_time/1/15", failure.fault);
+        asking([&] { ASSERT_TRUE(pf::UIEvents::chooseSegment(groups(), 1)); });
+        EXPECT_EQ(screen->numberOfSectionsInTableView(*table()), 0);
+        EXPECT_TRUE(seen(qv::kListUnreadable));
+        while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
+        server.clearFaults();
+        asking([&] { ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::viewWithText(qv::kListUnreadable))); });
+        ASSERT_EQ(screen->numberOfSectionsInTableView(*table()), 1);
+        EXPECT_EQ(row(*screen, 0)[0], "A");
+        EXPECT_FALSE(seen(qv::kListUnreadable));
+        asking([&] { ASSERT_TRUE(pf::UIEvents::chooseSegment(groups(), 0)); });
+    }
+    // 全部 asked, then 甲 before 全部's answer came: 甲's rows only.
+    server.fail("GET", kList + "-1/create_time/1/15", peers::Fault::stall());
+    ASSERT_TRUE(pf::UIEvents::chooseSegment(groups(), 0));
+    asking([&] { ASSERT_TRUE(pf::UIEvents::chooseSegment(groups(), 1)); });
+    until([&] { return screen->numberOfSectionsInTableView(*table()) == 1; }, "甲's rows");
+    server.releaseStalls();
+    settleNetwork();
+    ASSERT_EQ(screen->numberOfSectionsInTableView(*table()), 1);
+    EXPECT_EQ(row(*screen, 0)[0], "A");
 }
 
 TEST_F(RecordBookTest, AddOpensTheEntryFormAndBackPopsEach) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "core/ListAnswer.h"
 #include "orders/OrderLists.h"
 #include "orders/QVKAdviceAndMedinceViewController.h"
 #include "orders/QVKAdviceOrderViewController.h"
@@ -436,6 +437,53 @@ TEST_F(OrdersTabTest, AListThatCannotBeReadSaysSoAndShowsNoRowsOfIt) {
         const std::size_t before = requestsTo(sent).size();
         ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::viewWithText(qv::kListUnreadable))) << c.route;
         awaitRequests(sent, before + 1);
+    }
+}
+
+// A segment never shows another's rows: the rows of the kind left go at the
+// new choice, and a list that gives none, in any way, says so in their place.
+TEST_F(OrdersTabTest, ASegmentWhoseListIsNotReadShowsNoneOfAnothersRows) {
+    auto tab = openTab();
+    settleNetwork();
+    const std::string medicines = kRest + "medicineOrder/orderList/{user}/{page}/{size}";
+    const std::string consultations = kRest + "order/orderList/{user}";
+    const char* medicineRow = "合计:￥46.50（含运费￥8.0）";
+    const char* consultationRow = "合计:20.00";
+    auto toSegment = [&](std::int64_t segment) {
+        const std::size_t before = server.requests().size();
+        pf::visibleViewOfClass<pf::UISegmentedControl>()->setSelectedSegmentIndex(segment);
+        tab->segControlAction(segment);
+        until([&] { return server.requests().size() > before; }, "the segment's list");
+        settleNetwork();
+        finishAnimations();
+        while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
+        finishAnimations();
+    };
+    for (const auto& failure : qvtest::listFailures()) {
+        SCOPED_TRACE(failure.name);
+        server.clearFaults();
+        toSegment(0);
+        ASSERT_TRUE(seen(medicineRow));
+        server.fail("GET", consultations, failure.fault);
+        toSegment(1);
+        EXPECT_TRUE(seen(qv::kListUnreadable));
+        EXPECT_FALSE(seen(medicineRow));
+        EXPECT_FALSE(seen("去支付"));
+        EXPECT_EQ(tab->orderTable()->numberOfSections(), 0);
+
+        server.clearFaults();
+        const std::size_t asked = requestsTo(kRest + "order/orderList/").size();
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::viewWithText(qv::kListUnreadable)));
+        awaitRequests(kRest + "order/orderList/", asked + 1);
+        settleNetwork();
+        finishAnimations();
+        ASSERT_TRUE(seen(consultationRow));
+        EXPECT_FALSE(seen(qv::kListUnreadable));
+        server.fail("GET", medicines, failure.fault);
+        toSegment(0);
+        EXPECT_TRUE(seen(qv::kListUnreadable));
+        EXPECT_FALSE(seen(consultationRow));
+        EXPECT_EQ(tab->orderTable()->numberOfSections(), 0);
     }
 }
 

@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
+#include <regex>
 
+#include "core/ListAnswer.h"
 #include "platform/ui/UILabel.h"
 #include "registration/DiagnosisViewController.h"
 #include "registration/MyAccountBill.h"
@@ -34,6 +37,10 @@ protected:
         // The demo's answers, or an answer that is not a document at all.
         hospital.setHandler([this](const auto& r) -> std::optional<std::string> {
             if (garbage) return std::string("<<oops");
+            if (broken && r.requestCode == broken->first) {
+                Value a = demo.answer(r.path, *r.requestCode, r.requestFields);
+                return broken->second(a.isString() ? a.str() : std::string());
+            }
             if (nothingListed)
                 return std::string(
                     "<Response><ResultCode>0</ResultCode><ResultDesc>成功</ResultDesc>"
@@ -56,6 +63,8 @@ protected:
         return false;
     }
     std::atomic<bool> garbage{false}, nothingListed{false};
+    // One request code's answer, as the demo gives it, changed so.
+    std::optional<std::pair<std::string, std::function<std::string(const std::string&)>>> broken;
 };
 
 enum class Failure { NoAnswer, TimedOut, Unreadable };
@@ -204,6 +213,49 @@ TEST_F(FailedLoadsTest, AListSaysNoDataOnlyWhenTheHospitalAnsweredSo) {
             for (const auto& e : errors) EXPECT_EQ(e, s.failure);
             hospital.clearRequests();
         }
+    }
+}
+
+// 挂号记录 reads its three parts apart: one that could not be read, with
+// nothing of it to show, says so in its place, between the parts that were
+// read, and a tap there reads it again.
+TEST_F(FailedLoadsTest, ARecordsPartNotReadSaysSoInItsPlace) {
+    const std::pair<const char*, std::function<std::string(const std::string&)>> changes[] = {
+        {"cut", [](const std::string& a) { return a.substr(0, a.size() / 2); }},
+        {"without registerId",
+         [](const std::string& a) { return std::regex_replace(a, std::regex("<registerId>[^<]*</registerId>"), ""); }},
+        {"garbage", [](const std::string&) { return std::string("<<oops"); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        broken.emplace("20206", change);
+        auto records = std::make_shared<qv::QVKSearchRegViewController>();
+        showInNavigation(records);
+        finish();
+        while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
+        auto table = pf::visibleViewOfClass<pf::UITableView>();
+        ASSERT_TRUE(table);
+        EXPECT_FALSE(records->partUnread(0));
+        EXPECT_TRUE(records->partUnread(1));
+        EXPECT_FALSE(records->partUnread(2));
+        EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+        EXPECT_EQ(table->numberOfRowsInSection(1), 1);
+        EXPECT_EQ(table->numberOfRowsInSection(2), 2);
+        auto note = table->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 1));
+        ASSERT_TRUE(note);
+        auto label = pf::Inspector::viewWithText(qv::kListUnreadable);
+        ASSERT_TRUE(label);
+        EXPECT_TRUE(label->isDescendantOfView(note.get()));
+
+        broken.reset();
+        hospital.clearRequests();
+        ASSERT_TRUE(pf::UIEvents::tap(label));
+        finish();
+        EXPECT_EQ(codes(), std::vector<std::string>{"20206"});
+        EXPECT_FALSE(records->partUnread(1));
+        EXPECT_EQ(table->numberOfRowsInSection(1), 2);
+        EXPECT_FALSE(pf::Inspector::viewWithText(qv::kListUnreadable));
+        hospital.clearRequests();
     }
 }
 

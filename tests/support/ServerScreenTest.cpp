@@ -39,6 +39,18 @@ peers::Fault faultOf(Failure failure) {
     return {};
 }
 
+const std::vector<ListFailure>& listFailures() {
+    static const std::vector<ListFailure> failures{
+        {"error page", peers::Fault::errorPage(500)},
+        {"garbage", peers::Fault::garbage()},
+        {"empty body", peers::Fault::garbage("")},
+        {"cut", peers::Fault::closeConnection()},
+        {"success without data", peers::Fault::garbage(R"({"success":"true","msg":"成功"})")},
+        {"refusal", peers::Fault::garbage(R"({"success":"false","msg":"系统繁忙"})")},
+    };
+    return failures;
+}
+
 SaidMark markSaid() { return {pf::Inspector::alertLog().size(), pf::ProgressHUD::history().size()}; }
 
 std::vector<std::string> saidSince(const SaidMark& mark) {

@@ -41,6 +41,15 @@ const char* nameOf(Failure failure);
 // The fault that makes a route (or a vendor's route) fail so.
 peers::Fault faultOf(Failure failure);
 
+// The ways a list's answer gives no list (core/ListAnswer.h), each the
+// fault of its route: the server's error page, bytes of no sense, an empty
+// body, an answer cut short, a success without its data, a refusal.
+struct ListFailure {
+    const char* name;
+    peers::Fault fault;
+};
+const std::vector<ListFailure>& listFailures();
+
 // What the screens said since a mark: the alerts' messages, then the
 // progress overlay's error texts.
 struct SaidMark {

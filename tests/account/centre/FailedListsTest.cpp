@@ -118,6 +118,37 @@ TEST_F(FailedListsTest, EachListSaysItsLoadFailedAndKeepsItsRows) {
     }
 }
 
+// A first load that did not come, in any way, leaves nothing to keep: the
+// list says in its place that it was not read, never that it is empty.
+TEST_F(FailedListsTest, AFirstLoadThatFailedSaysSoInTheListsPlace) {
+    using VC = pf::UIViewController;
+    const std::pair<std::string, std::function<std::shared_ptr<VC>()>> lists[] = {
+        {kFamily, [] { return std::make_shared<qv::QVKEditQuickAskViewController>(); }},
+        {kMessages, [] { return std::make_shared<qv::QVKTotalMessageViewController>(); }},
+        {kBalances,
+         [] {
+             auto screen = std::make_shared<qv::QVKAccountViewController>();
+             screen->setIndex("1");
+             return screen;
+         }},
+    };
+    for (const auto& [route, make] : lists) {
+        for (Failure failure : qvtest::kFailures) {
+            SCOPED_TRACE(route + ", " + qvtest::nameOf(failure));
+            startAfresh();
+            server.clearFaults();
+            server.fail("GET", route, qvtest::faultOf(failure));
+            const std::size_t asked = server.requests().size();
+            push(make());
+            awaitFailure(
+                failure, [this] { return server.requests().size(); }, asked + 1);
+            EXPECT_TRUE(seen(qv::kListUnreadable));
+            EXPECT_FALSE(pf::viewWithPicture("pic_data_empty"));
+            server.releaseStalls();
+        }
+    }
+}
+
 // Rows of the wrong type make no rows (no member to edit or delete, no
 // message to open): the list says it cannot be read, and a tap on the note
 // reads it again.

@@ -122,23 +122,39 @@ TEST_F(FavouritesTest, AFailedArticlePageIsReportedAndAskedForAgain) {
     EXPECT_EQ(articlePages(2), 2u);
 }
 
+// A first page that did not come, in any way, is said in the list's place:
+// never an empty list.
 TEST_F(FavouritesTest, AFailedFirstPageIsNoEmptyList) {
-    for (qvtest::Failure failure : qvtest::kFailures) {
-        SCOPED_TRACE(qvtest::nameOf(failure));
-        startAfresh();
-        serveArticles(0);
-        server.clearFaults();
-        server.fail("GET", kArticles + "{page}/15", qvtest::faultOf(failure));
-        const std::size_t asked = server.requests().size();
-        push(std::make_shared<qv::QVKArticalCollectViewController>());
-        awaitFailure(
-            failure, [this] { return server.requests().size(); }, asked + 1);
-        // An answer of the wrong type is said in the list's place.
-        const bool wrongTypes = failure == qvtest::Failure::WrongTypes;
-        EXPECT_EQ(alertMessages(), wrongTypes ? std::vector<std::string>{} : std::vector<std::string>{"查询失败"});
-        EXPECT_EQ(seen(qv::kListUnreadable), wrongTypes);
-        EXPECT_FALSE(pf::Inspector::viewWithText("没有收藏文章"));
-        server.releaseStalls();
+    struct List {
+        const char* name;
+        std::string route;
+        std::function<std::shared_ptr<pf::UIViewController>()> make;
+        const char* says;  // the alert of an answer that did not come
+    };
+    const List lists[] = {
+        {"articles", kArticles + "{page}/15", [] { return std::make_shared<qv::QVKArticalCollectViewController>(); },
+         "查询失败"},
+        {"doctors", kDoctors + "{page}/10", [] { return std::make_shared<qv::QVKMyCollectionViewController>(); },
+         nullptr},
+    };
+    for (const List& list : lists) {
+        for (qvtest::Failure failure : qvtest::kFailures) {
+            SCOPED_TRACE(std::string(list.name) + ", " + qvtest::nameOf(failure));
+            startAfresh();
+            serveArticles(0);
+            server.clearFaults();
+            server.fail("GET", list.route, qvtest::faultOf(failure));
+            const std::size_t asked = server.requests().size();
+            push(list.make());
+            awaitFailure(
+                failure, [this] { return server.requests().size(); }, asked + 1);
+            const bool wrongTypes = failure == qvtest::Failure::WrongTypes;
+            EXPECT_EQ(alertMessages(),
+                      wrongTypes || !list.says ? std::vector<std::string>{} : std::vector<std::string>{list.says});
+            EXPECT_TRUE(seen(qv::kListUnreadable));
+            EXPECT_FALSE(pf::Inspector::viewWithText("没有收藏文章"));
+            server.releaseStalls();
+        }
     }
 }
 

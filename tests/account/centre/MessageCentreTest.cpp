@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "account/centre/QVKTotalMessageViewController.h"
+#include "core/ListAnswer.h"
 #include "platform/foundation/JSON.h"
 #include "platform/ui/ViewFinders.h"
 #include "tests/account/centre/CentreTest.h"
@@ -52,6 +53,7 @@ protected:
     // The messages listed, and whether the empty picture shows over them.
     static std::size_t rows() { return table() ? static_cast<std::size_t>(table()->numberOfRowsInSection(0)) : 0; }
     static bool emptyShown() { return pf::viewWithPicture("pic_data_empty") != nullptr; }
+    static bool noteShown() { return seen(qv::kListUnreadable); }
     std::shared_ptr<QVKTotalMessageViewController> screen;
 };
 
@@ -120,22 +122,26 @@ TEST_F(MessageCentreTest, AFailedPageIsAskedForAgain) {
     EXPECT_EQ(requestsTo(kList + "2").size(), 2u);
 }
 
-TEST_F(MessageCentreTest, AFailedFirstPageIsAskedForAgainByATapOnTheEmptyView) {
+// A failed first page is no empty list: the note says so in its place, and
+// a tap on it asks again.
+TEST_F(MessageCentreTest, AFailedFirstPageIsAskedForAgainByATapOnTheNote) {
     server.fail("GET", kList + "{page}", peers::Fault::closeConnection());
     serveList(Value::array({message(1, "G", 1)}), 1, 1);
     open();
-    until([&] { return emptyShown(); }, "the failed first page");
+    until([&] { return noteShown(); }, "the failed first page");
+    EXPECT_FALSE(emptyShown());
     server.clearFaults();
     pf::UIEvents::chooseAlertButton("确定");
-    ASSERT_TRUE(pf::UIEvents::tap(pf::viewWithPicture("pic_data_empty")));
-    until([&] { return rows() == 1; }, "page 1 on a tap of the empty view");
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::viewWithText(qv::kListUnreadable)));
+    until([&] { return rows() == 1; }, "page 1 on a tap of the note");
+    EXPECT_FALSE(noteShown());
     EXPECT_FALSE(emptyShown());
 }
 
 TEST_F(MessageCentreTest, LoadMoreBeforeAnyAnswerSendsNothing) {
     server.fail("GET", kList + "{page}", peers::Fault::closeConnection());
     open();
-    until([&] { return emptyShown(); }, "the failed first page");
+    until([&] { return noteShown(); }, "the failed first page");
     screen->loadMoreMessages();
     settleRequests(1);
     EXPECT_EQ(listRequests(), 1u);

@@ -3,6 +3,7 @@
 
 #include "consult/records/QVKMyAskRecordCOntrollerViewController.h"
 #include "consult/records/QVKMyAskRecordCell.h"
+#include "core/ListAnswer.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/ViewFinders.h"
@@ -121,6 +122,46 @@ TEST_F(RecordsTest, AFailedLoadMoreAsksForTheSamePageAgain) {
     EXPECT_EQ(listRequests()[5], "1,6/2");
     EXPECT_EQ(screen->pageCounter(1), 3);
     EXPECT_EQ(screen->list(1).count(), 2u);
+}
+
+// A kind whose list gives none, in any way, says so in the list's place:
+// no rows and no bare list with its footer; a tap on the note reads it again.
+TEST_F(RecordsTest, AKindWhoseListIsNotReadSaysSoInItsPlace) {
+    auto screen = open();
+    auto table = pf::visibleViewOfClass<pf::UITableView>();
+    for (const auto& failure : listFailures()) {
+        SCOPED_TRACE(failure.name);
+        server.fail("GET", kRest + "order/orderList/{user}", failure.fault);
+        const std::size_t before = listRequests().size();
+        screen->viewWillAppear(false);
+        until([&] { return listRequests().size() >= before + 4; }, "the four kinds");
+        settleNetwork();
+        finishAnimations();
+        EXPECT_TRUE(screen->unread(1));
+        EXPECT_TRUE(seen(qv::kListUnreadable));
+        EXPECT_EQ(table->numberOfSections(), 0);
+        EXPECT_FALSE(screen->unread(4)) << "the requests were read";
+        server.clearFaults();
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::viewWithText(qv::kListUnreadable)));
+        until([&] { return listRequests().size() == before + 5; }, "kind 1 again");
+        settleNetwork();
+        finishAnimations();
+        EXPECT_EQ(listRequests().back(), "1,6/1");
+        EXPECT_FALSE(seen(qv::kListUnreadable));
+        EXPECT_EQ(table->numberOfSections(), 2);
+    }
+    // A kind chosen shows its own note, or its rows.
+    server.fail("GET", kRest + "order/orderList/{user}", peers::Fault::garbage());
+    screen->viewWillAppear(false);
+    settleNetwork();
+    screen->chooseKind(4);
+    settleNetwork();
+    EXPECT_FALSE(seen(qv::kListUnreadable));
+    EXPECT_EQ(table->numberOfSections(), 1);
+    screen->chooseKind(2);
+    settleNetwork();
+    finishAnimations();
+    EXPECT_TRUE(seen(qv::kListUnreadable));
 }
 
 TEST_F(RecordsTest, ButtonsAndHeightsByStatusTypeAndRating) {

@@ -274,6 +274,20 @@ void AllMethod::dropWaitingValue(const std::string& key) {
     if (auto it = valuesOut().find(key); it != valuesOut().end()) it->second.reset();
 }
 
+namespace {
+// The key of a cart line's counts sent in order.
+std::string cartLineKey(const Value& medicineId) { return "cart.buyAmount:" + medicineId.description(); }
+}  // namespace
+
+void AllMethod::setCartLineCount(const Value& medicineId, const Value& lineId, long count, const Delegate& delegate,
+                                 long tag) {
+    Value body = Value::array({Value::dict({{"id", lineId}, {"buyAmount", count}})});
+    setInOrder(cartLineKey(medicineId), body, delegate,
+               pf::format("%@/cart/updateBuyAmount/%@", restBase(), medicineId), tag, medicineId, true);
+}
+
+void AllMethod::dropWaitingCartLineCount(const Value& medicineId) { dropWaitingValue(cartLineKey(medicineId)); }
+
 void AllMethod::postDataIsEncrypt(const Value& data, const Delegate& delegate, const std::string& url, long requestType,
                                   long tag, bool isEncrypt) {
     send(data, delegate, url, requestType, tag, Value(), isEncrypt, kMainWithoutObject);

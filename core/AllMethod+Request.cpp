@@ -170,10 +170,10 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
     } else if (changes) {
         // A GET of a route that changes something, known by its plain
         // address: marked here, whoever sent it, so the network never sends
-        // it again on its own, and the server sees it came as a change.
+        // it again on its own (a mark of the request, not of the wire: the
+        // server knows its own routes).
         pf::NSURLRequest request = manager->requestSerializer()->requestWithMethod("GET", *target, Value());
         request.setChangesServer(true);
-        request.setValue("1", kChangeMarkField);
         manager->operationQueue().addOperation(manager->HTTPRequestOperationWithRequest(request, success, failure));
     } else {
         manager->GET(*target, Value(), success, failure);
@@ -274,6 +274,20 @@ void AllMethod::dropWaitingValue(const std::string& key) {
     if (auto it = valuesOut().find(key); it != valuesOut().end()) it->second.reset();
 }
 
+namespace {
+// The key of a cart line's counts sent in order.
+std::string cartLineKey(const Value& medicineId) { return "cart.buyAmount:" + medicineId.description(); }
+}  // namespace
+
+void AllMethod::setCartLineCount(const Value& medicineId, const Value& lineId, long count, const Delegate& delegate,
+                                 long tag) {
+    Value body = Value::array({Value::dict({{"id", lineId}, {"buyAmount", count}})});
+    setInOrder(cartLineKey(medicineId), body, delegate,
+               pf::format("%@/cart/updateBuyAmount/%@", restBase(), medicineId), tag, medicineId, true);
+}
+
+void AllMethod::dropWaitingCartLineCount(const Value& medicineId) { dropWaitingValue(cartLineKey(medicineId)); }
+
 void AllMethod::postDataIsEncrypt(const Value& data, const Delegate& delegate, const std::string& url, long requestType,
                                   long tag, bool isEncrypt) {
     send(data, delegate, url, requestType, tag, Value(), isEncrypt, kMainWithoutObject);
@@ -312,10 +326,7 @@ void AllMethod::sendPlainJSON(const std::optional<std::string>& body, const Dele
         request.setValue("application/json;charset=UTF-8", "Content-Type");
         if (body) request.setHTTPBody(*body);
     }
-    if (changes) {
-        request.setChangesServer(true);
-        if (get) request.setValue("1", kChangeMarkField);
-    }
+    if (changes) request.setChangesServer(true);
     manager->operationQueue().addOperation(manager->HTTPRequestOperationWithRequest(
         request, [deliver](HTTPRequestOperation& op, const Value&) { deliver(op); },
         [deliver](HTTPRequestOperation& op, const pf::NSError&) { deliver(op); }));

@@ -190,17 +190,20 @@ public:
     // whenever they are ciphertext. Short callback form, then the long one.
     static void postData(const pf::Value& data, const std::shared_ptr<pf::NSObject>& delegate, const std::string& url,
                          long requestType, long tag, const pf::Value& object, bool isEncrypt);
-    // A value the screen shows already (a line's count), set on the server
-    // by a POST of the main call: one at a time for each key; a value set
-    // while one of its key is out waits, replacing any that waited, and goes
-    // when that one is answered, so the server is left with the last. The
-    // screen is not held meanwhile (each press counts at once); each answer
-    // reaches the delegate as postData's do.
-    static void setInOrder(const std::string& key, const pf::Value& data, const std::shared_ptr<pf::NSObject>& delegate,
-                           const std::string& url, long tag, const pf::Value& object, bool isEncrypt);
-    // The value waiting for the key, if any, is not sent (its screen reads
+    // A cart line's count, which the screen shows already and a later press
+    // replaces: set on the server (a POST of the main call to
+    // cart/updateBuyAmount/<medicine> of the line's id and count, its path
+    // and body encrypted) one count at a time for each line; a count set
+    // while one of its line is out waits, replacing any that waited, and
+    // goes when that one is answered, so the server is left with the last.
+    // The screen is not held meanwhile (each press counts at once); each
+    // answer reaches the delegate as postData's do, the medicine's id the
+    // object. The one change sent without the hold: its route is fixed here.
+    static void setCartLineCount(const pf::Value& medicineId, const pf::Value& lineId, long count,
+                                 const std::shared_ptr<pf::NSObject>& delegate, long tag);
+    // The count waiting for the line, if any, is not sent (its screen reads
     // what the server holds instead).
-    static void dropWaitingValue(const std::string& key);
+    static void dropWaitingCartLineCount(const pf::Value& medicineId);
     // The main call without object: GET header duvededkey "1" only without
     // the flag; the URL after "vudadedUza/rest/" always encrypted; every
     // answer decrypted where it can be; only the short form is called.
@@ -272,6 +275,15 @@ public:
     // the key cannot be read or the signature cannot be made.
     static std::optional<std::string> doRsa(std::string_view text, std::string_view privateKey);
     // ---- end of hospital payment ----
+
+private:
+    // A value set on the server by a POST of the main call, one at a time
+    // for each key, the last last, without holding the screen
+    // (setCartLineCount). The layer's own: any other change holds its
+    // screen until its outcome is handed over.
+    static void setInOrder(const std::string& key, const pf::Value& data, const std::shared_ptr<pf::NSObject>& delegate,
+                           const std::string& url, long tag, const pf::Value& object, bool isEncrypt);
+    static void dropWaitingValue(const std::string& key);
 };
 
 }  // namespace qv

@@ -48,8 +48,4 @@ bool requestChangesServer(std::string_view method, std::string_view url);
 // charge (20604), a rating given (20902).
 const std::vector<std::string>& changingHospitalCodes();
 
-// The header field (value "1") by which the request layer marks a request
-// that changes something; nothing else writes it.
-inline constexpr const char* kChangeMarkField = "X-Change";
-
 }  // namespace qv

@@ -12,6 +12,19 @@
 #include "platform/net/NSURL.h"
 #include "platform/net/NSURLConnection.h"
 
+namespace pf {
+
+// The road's maker of its connections, here alone: nothing else makes one
+// to the hospitals (NSURLConnection::Made).
+struct RoadConnections {
+    static std::shared_ptr<NSURLConnection> open(const NSURLRequest& request,
+                                                 std::shared_ptr<NSURLConnectionDelegate> delegate) {
+        return NSURLConnection::connectionWithRequest(NSURLConnection::Made(), request, std::move(delegate));
+    }
+};
+
+}  // namespace pf
+
 namespace qv {
 
 namespace {
@@ -95,7 +108,7 @@ void PublicServiceSoap::sendHTTPCallUsingBody(const std::string& body, const std
         pf::logLine(pf::format("OutputHeaders:\n%@", pf::toJSONString(fields, true)));
         pf::logLine(pf::format("OutputBody:\n%@", body));
     }
-    operation->setUrlConnection(pf::NSURLConnection::connectionWithRequest(request, operation));
+    operation->setUrlConnection(pf::RoadConnections::open(request, operation));
 }
 
 void PublicServiceSoap::operationCompletedWithResponse(PublicServiceSoapOperation&,

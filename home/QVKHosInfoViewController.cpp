@@ -13,6 +13,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/media/UIImageView+ImageDownload.h"
+#include "platform/ui/KeyScope.h"
 #include "widgets/RateView.h"
 
 namespace qv {
@@ -122,6 +123,14 @@ void QVKDoctorViewController::viewDidLoad() {
         t->setDelegate(self<QVKDoctorViewController>());
         if (auto window = appKeyWindow()) window->addSubview(t);
     }
+    // The two lists are a pop-up for the keys over the dimmed screen;
+    // Escape closes them as a tap on the dimming does.
+    std::weak_ptr<QVKDoctorViewController> weak = weakSelf<QVKDoctorViewController>();
+    pf::KeyScope::panel(departTable_,
+                        [weak] {
+                            if (auto s = weak.lock()) s->setPanelShown(false);
+                        },
+                        {subDepartTable_});
     setPanelShown(false);
 }
 

@@ -87,6 +87,7 @@ struct AccountDemo::Impl {
         return it != sentCodes.end() && it->second == code;
     }
     Value& newUser(const std::string& phone) {
+        stateChanged();
         int id = nextId++;
         users.push_back(Value::dict({{"telephone", phone},
                                      {"id", std::to_string(id)},
@@ -144,6 +145,7 @@ void AccountDemo::install(ProductServer& server) {
 
     on("GET", rest + "/register/sendsms/{phone}", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         d.sentCodes[r.param("phone")] = d.smsCode;
+        stateChanged();
         return ok(Value(), "验证码已发送");
     });
     on("POST", rest + "/user/userCodeLogin/{phone}/{code}/{kind}", RouteEffect::Changes,
@@ -181,6 +183,7 @@ void AccountDemo::install(ProductServer& server) {
            int i = d.find("telephone", phone);
            if (i < 0) return refused("账号不存在");
            d.users[i].setObject(r.param("password"), "password");
+           stateChanged();
            return ok("true", "密码修改成功");
        });
     on("GET", rest + "/user/accountInfo/{unifiedUserId}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
@@ -194,6 +197,7 @@ void AccountDemo::install(ProductServer& server) {
         if (i < 0) return refused("用户不存在");
         for (const char* key : {"name", "genderCode", "maritalCode", "birthDate", "identityCardValue"})
             if (body[key].isString()) d.users[i].setObject(body[key], key);
+        stateChanged();
         return ok(loginData(d.users[i], d.cards), "保存成功");
     });
     // The older API's message list, as far as the me tab asks it: the number

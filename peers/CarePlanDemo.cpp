@@ -182,6 +182,7 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
                                        {"period", body["period"]},
                                        {"executions", body["executions"]}}),
                           form);
+        stateChanged();
         return demoOk(Value(), "保存成功");
     });
 
@@ -224,6 +225,7 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
         // The text goes with the first file; each further file is a reply of its own.
         add(text, files.count() > 0 ? files[0]["fileUrl"].stringValue() : "");
         for (std::size_t i = 1; i < files.count(); ++i) add("", files[i]["fileUrl"].stringValue());
+        stateChanged();
         return demoOk(Value(), "发送成功");
     });
 

@@ -115,6 +115,7 @@ void installOlderOrderRoutes(On& on, const std::string& rest) {
            if (status != "1" && status != "14") return demoRefused("订单状态不允许退费");
            order->setObject(Value("13"), "status");
            order->setObject(Value("退费中"), "status_desc");
+           stateChanged();
            return demoOk(Value(), "申请已提交");
        });
     on("POST", rest + "/orderPay/addPayList/{orderId}/{user}", RouteEffect::Changes,
@@ -129,6 +130,7 @@ void installOlderOrderRoutes(On& on, const std::string& rest) {
            b.userId = user;
            b.id = d.newBillId();
            d.bills.push_back(b);
+           stateChanged();
            return demoOk(Value::dict({{"userBillId", b.id}}));
        });
     on("GET", "/peers/orders/{name}", RouteEffect::Reads, [](auto&, const RecordedRequest& r) {
@@ -245,6 +247,7 @@ struct ConsultDemo::Impl {
     bool settle(Bill& b, const std::string& trade = {}) {
         if (b.paid) return b.trade == trade;
         if (!awaitingPayment(b.orderId)) return false;
+        stateChanged();
         b.paid = true;
         b.trade = trade;
         if (Value* order = findOrder("id", b.orderId)) {
@@ -452,6 +455,7 @@ void ConsultDemo::addMedicineOrder(const std::string& userId, const Value& order
     std::lock_guard lock(impl_->mutex);
     Value& list = impl_->listOf(impl_->medicine, userId);
     list.mutableArray().insert(list.mutableArray().begin(), order);
+    stateChanged();
 }
 
 Value ConsultDemo::medicineOrders(const std::string& userId) const {
@@ -509,6 +513,7 @@ void ConsultDemo::install(ProductServer& server) {
         a.contentType = upload->contentType.empty() ? "application/octet-stream" : upload->contentType;
         a.bytes = upload->content;
         d.attachments.push_back(a);
+        stateChanged();
         Value record = Impl::record(a);
         record.setObject(Value(a.fileUrl), "uploadAttachmentUrl");
         return demoOk(Value::array({record}), "上传成功");
@@ -527,6 +532,7 @@ void ConsultDemo::install(ProductServer& server) {
         for (auto it = d.attachments.begin(); it != d.attachments.end(); ++it)
             if (it->id == id) {
                 d.attachments.erase(it);
+                stateChanged();
                 return demoOk(Value(), "删除成功");
             }
         return demoRefused("附件不存在");
@@ -579,6 +585,7 @@ void ConsultDemo::install(ProductServer& server) {
         ++d.nextOrder;
         d.addDoctor(stored);
         d.listOf(d.orders, user).addObject(stored);
+        stateChanged();
         return demoOk(Value::dict({{"id", stored["id"]}, {"order_no", stored["order_no"]}}), "下单成功");
     });
 
@@ -677,6 +684,7 @@ void ConsultDemo::install(ProductServer& server) {
            if (b.points > w["maxPoints"].integerValue() * 10) return demoRefused("积分不足");
            b.id = d.newBillId();
            d.bills.push_back(b);
+           stateChanged();
            return demoOk(Value::dict({{"userBillId", b.id}}));
        });
     on("POST", rest + "/orderPay/updateOrderLedPay/{bill}", RouteEffect::Changes,
@@ -694,6 +702,7 @@ void ConsultDemo::install(ProductServer& server) {
            if (!order || owner != r.param("user")) return demoRefused("订单不存在");
            order->setObject(Value("13"), "status");
            order->setObject(Value("退费中"), "status_desc");
+           stateChanged();
            return demoOk(Value(), "申请已提交");
        });
     on("POST", rest + "/order/cancelOrder/{user}/{orderNo}", RouteEffect::Changes,
@@ -702,6 +711,7 @@ void ConsultDemo::install(ProductServer& server) {
            Value* order = d.findOrder("order_no", r.param("orderNo"), &owner);
            if (!order || owner != r.param("user")) return demoRefused("订单不存在");
            order->setObject(Value("已取消"), "status_desc");
+           stateChanged();
            return demoOk(Value(), "取消成功");
        });
     auto removeOrder = [](Impl& d, const std::string& id) {
@@ -711,6 +721,7 @@ void ConsultDemo::install(ProductServer& server) {
                 if (o["id"].stringValue() != id) kept.addObject(o);
             if (kept.count() != list.count()) {
                 list = kept;
+                stateChanged();
                 return demoOk(Value(), "删除成功");
             }
         }
@@ -764,6 +775,7 @@ void ConsultDemo::install(ProductServer& server) {
             for (std::size_t i = 0; i < list.count(); ++i)
                 if (list[i]["id"].stringValue() == id) {
                     if (!change(list, i)) return demoRefused("订单状态不允许");
+                    stateChanged();
                     return demoOk(Value(), done);
                 }
             return demoRefused("订单不存在");
@@ -815,6 +827,7 @@ void ConsultDemo::install(ProductServer& server) {
                                      {"visit_date", body["visitDate"]},
                                      {"visit_time", body["visitTime"]}});
         list.mutableArray().insert(list.mutableArray().begin(), request);
+        stateChanged();
         return demoOk(Value(), "预约成功");
     });
     // Appointment requests, five a page.
@@ -855,6 +868,7 @@ void ConsultDemo::install(ProductServer& server) {
         if ((*found)["status"].stringValue() == "6") return demoRefused("订单已取消,不能重复操作");
         found->setObject(Value("6"), "status");
         found->setObject(Value("已取消"), "status_desc");
+        stateChanged();
         return demoOk(Value(), "取消成功");
     });
     on("GET", rest + "/quickOrder/getQvkDept", RouteEffect::Reads,
@@ -882,6 +896,7 @@ void ConsultDemo::install(ProductServer& server) {
                                     {"dept", body["dept"]},
                                     {"quick", true}});
         d.listOf(d.orders, user).addObject(stored);
+        stateChanged();
         return demoOk(Value::dict({{"id", stored["id"]}}), "保存成功");
     });
 }

@@ -189,6 +189,7 @@ struct ConsultRecordsDemo::Impl {
         }
         thread.push_back({record, 0});
         ++used[no];
+        stateChanged();
         const Value& doctor = doctors[order["doctor_id"].stringValue()];
         Value canned = quick ? Value::dict({{"reply_content", seed["cannedReply"]},
                                             {"reply_from", "D"},
@@ -303,6 +304,7 @@ void ConsultRecordsDemo::install(ProductServer& server) {
             for (const Value& o : all.arrayValue())
                 if (o["id"].stringValue() == id) {
                     d.deleted.insert(id);
+                    stateChanged();
                     return demoOk(Value(), "删除订单成功");
                 }
         }
@@ -406,6 +408,7 @@ void ConsultRecordsDemo::install(ProductServer& server) {
                if (!id.empty()) ids.addObject(Value(static_cast<long>(std::atol(id.c_str()))));
            d.ratings[no] =
                Value::dict({{"score", body["result"][0]["score"]}, {"labels", ids}, {"comment", body["content"]}});
+           stateChanged();
            return demoOk(Value(), "评价成功");
        });
 }

@@ -1,7 +1,8 @@
 // What the demos of the product server share: their answers ("success",
 // "msg", "data"), the query items of a request, and routes whose handlers
 // run with the demo's data locked (the data outlives no demo: once the demo
-// is gone a route refuses).
+// is gone a route refuses) and say where they change it (stateChanged,
+// peers/StateChanges.h).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "peers/ProductServer.h"
+#include "peers/StateChanges.h"
 #include "platform/foundation/Value.h"
 
 namespace peers {

@@ -340,6 +340,7 @@ void DoctorWorldDemo::install(ProductServer& server) {
                                     {"evaluate_result", text},
                                     {"add_date", pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(pf::dateNow())}});
         d.ratingsOf(r.param("id")).mutableArray().insert(d.ratingsOf(r.param("id")).mutableArray().begin(), rating);
+        stateChanged();
         return demoOk(Value::dict(), "评价成功");
     });
     on("GET", rest + "/article/articleList/{id}/{acId}/{page}/{size}", RouteEffect::Reads,
@@ -381,11 +382,13 @@ void DoctorWorldDemo::install(ProductServer& server) {
        [](Impl& d, const RecordedRequest& r) {
            if (!d.doctor(r.param("id"))) return demoRefused("医生不存在");
            d.follows[r.param("user")].insert(r.param("id"));
+           stateChanged();
            return demoOk(Value(), "关注成功");
        });
     on("GET", rest + "/attention/cancelAttention/{user}/{id}/{kind}", RouteEffect::Changes,
        [](Impl& d, const RecordedRequest& r) {
            d.follows[r.param("user")].erase(r.param("id"));
+           stateChanged();
            return demoOk(Value(), "取消关注成功");
        });
     on("GET", rest + "/attention/getAttDocList/{user}/{kind}/{page}/{size}", RouteEffect::Reads,

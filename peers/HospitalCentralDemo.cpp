@@ -5,6 +5,7 @@
 
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
+#include "peers/StateChanges.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
 
@@ -85,6 +86,7 @@ void installCardRegistration(ProductServer& product, const std::shared_ptr<Regis
                     if (!seen) once.addObject(c);
                 }
                 kept->keep(r.param("telephone"), once);
+                stateChanged();
             }
             return plain(Value::dict({{"success", ok ? "true" : "false"}, {"msg", ok ? "" : "就诊卡信息不完整"}}));
         });

@@ -157,6 +157,7 @@ std::string HospitalDemo::Data::registerNow(Hospital& h, const Value& f) {
                                       {"admitTimeRange", Value(s["startTime"].str() + "-" + s["endTime"].str())},
                                       {"feeSum", s["feeSum"]}});
     h.registrations.addObject(registration);
+    stateChanged();
     Value shown = registration;
     shown.setObject(world["olderReading"]["cardBalance"], "balance");
     return response(0, "挂号成功",
@@ -202,8 +203,10 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
         Value card = patientByCard(f["patientCard"]);
         if (!card.isDict()) return response(-1, "就诊卡不存在");
         auto& cards = h.bound[identity];
-        if (std::find(cards.begin(), cards.end(), card["patientCard"].str()) == cards.end())
+        if (std::find(cards.begin(), cards.end(), card["patientCard"].str()) == cards.end()) {
             cards.push_back(card["patientCard"].str());
+            stateChanged();
+        }
         return response(0, "绑定成功");
     }
     if (code == "20113") {
@@ -215,7 +218,7 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
     }
     if (code == "20112") {
         auto& cards = h.bound[identity];
-        std::erase(cards, f["patientCard"].stringValue());
+        if (std::erase(cards, f["patientCard"].stringValue()) > 0) stateChanged();
         return response(0, "删除成功");
     }
     if (code == "20201" || code == "20202") {
@@ -263,6 +266,7 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
                                     {"departmentName", Value(departmentOfSchedule(f["scheduleCode"].stringValue()))},
                                     {"feeSum", s["feeSum"]}});
         h.appointments.addObject(booked);
+        stateChanged();
         return response(0, "预约成功",
                         element("OPRegisterInfo", booked, {"patientId", "appId", "appStatusCode", "appStatus"}));
     }
@@ -297,6 +301,7 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
                                   {"sessionName", s["sessionName"]},
                                   {"admitTimeRange", Value(s["startTime"].str() + "-" + s["endTime"].str())}});
         h.locked.addObject(lock);
+        stateChanged();
         Value order = Value::dict({{"patientId", f["patientId"]},
                                    {"phoneNo", f["phoneNo"]},
                                    {"regDate", s["scheduleDate"]},
@@ -325,6 +330,7 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
                 if (!(r[stateKey] == from)) return false;
                 r.setObject(Value(state), stateKey);
                 r.setObject(Value(text), textKey);
+                stateChanged();
                 return true;
             }
         return false;
@@ -366,6 +372,7 @@ std::string HospitalDemo::Data::takeNumber(Hospital& h, const Value& f) {
         if (!(r["appStatusCode"] == "I")) return response(-1, "该预约不能取号");
         r.setObject(Value("T"), "appStatusCode");
         r.setObject(Value("已取号"), "appStatus");
+        stateChanged();
         Value taken = Value::dict({{"seqCode", r["seqCode"]},
                                    {"admitDate", r["admitDate"]},
                                    {"admitTimeRange", r["admitTimeRange"]},
@@ -398,6 +405,7 @@ std::string HospitalDemo::Data::addFavourite(Hospital& h, const Value& f) {
     if (!given("phoneNo") || !given("departmentCode") || !given("doctorCode")) return response(201, "入参不完整");
     std::string key = f["phoneNo"].str() + "|" + f["departmentCode"].str() + "|" + f["doctorCode"].str();
     if (!h.favourites.insert(key).second) return response(202, "重复收藏");
+    stateChanged();
     return response(0, "收藏成功");
 }
 

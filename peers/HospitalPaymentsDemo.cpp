@@ -218,6 +218,7 @@ std::optional<std::string> HospitalPayments::answer(const std::string& code, con
     if (before < due) return response(-1, "余额不足");
     account_.setObject(Value(yuan(before - due)), "balance");
     v->setObject(Value("P"), "payFlag");
+    stateChanged();
     return response(
         0, "结算成功",
         element("ChargedList",

@@ -4,6 +4,7 @@
 
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
+#include "peers/StateChanges.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
 
@@ -97,6 +98,7 @@ std::optional<std::string> HospitalRecordsDemo::answer(const std::string& code, 
             s.setObject(f["surNote"], "surNote");
             mine.setObject(survey, "survey");
             patients_.setObject(mine, patientId);
+            stateChanged();
             return "<Response><ResultCode>0</ResultCode><ResultDesc>提交成功</ResultDesc></Response>";
         }
         return refusedResponse("没有该评价项");

@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "peers/StateChanges.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Settings.h"
@@ -102,6 +103,7 @@ struct HospitalServer::Impl {
     std::string faultcode = "soap:Server", faultstring = "Internal server error";
     std::string user, password, cookie;
     std::vector<Request> requests;
+    std::vector<std::string> readsThatChanged;
     Handler handler;
     std::vector<std::string> changingCodes;
     NoticeHandler noticeHandler;
@@ -113,6 +115,7 @@ struct HospitalServer::Impl {
         std::set<std::string> dropped;
         Handler handler;
         std::string faultcode, faultstring, user, password, cookie;
+        std::vector<std::string> changingCodes;
     };
 
     // Reads the envelope of a request into r; answers why it is not a call of
@@ -156,8 +159,18 @@ struct HospitalServer::Impl {
             r.requestFields.setObject(pf::Value(textOf(c).value_or("")), std::string(name(c)));
         auto it = script.answers.find(*r.requestCode);
         if (it != script.answers.end()) return it->second;
-        if (script.handler)
-            if (auto answer = script.handler(r)) return *answer;
+        if (script.handler) {
+            StateChanges changes;
+            auto answer = script.handler(r);
+            const auto& stated = script.changingCodes;
+            if (changes.count() > 0 && std::find(stated.begin(), stated.end(), *r.requestCode) == stated.end()) {
+                // A code stated a read, or stated nowhere, changed the state.
+                sayReadChangedState("the hospital code " + *r.requestCode);
+                r.readChangedState = true;
+                return {};
+            }
+            if (answer) return *answer;
+        }
         bool digits = !r.requestCode->empty() && std::all_of(r.requestCode->begin(), r.requestCode->end(),
                                                              [](char c) { return c >= '0' && c <= '9'; });
         if (digits) {
@@ -170,6 +183,7 @@ struct HospitalServer::Impl {
     void record(const Request& r) {
         std::lock_guard lock(mutex);
         requests.push_back(r);
+        if (r.readChangedState) readsThatChanged.push_back(r.requestCode.value_or(""));
     }
 
     void handle(const httplib::Request& req, httplib::Response& res) {
@@ -183,7 +197,7 @@ struct HospitalServer::Impl {
         Script script;
         {
             std::lock_guard lock(mutex);
-            script = {mode, answers, dropped, handler, faultcode, faultstring, user, password, cookie};
+            script = {mode, answers, dropped, handler, faultcode, faultstring, user, password, cookie, changingCodes};
         }
         if (!script.cookie.empty()) res.set_header("Set-Cookie", script.cookie);
         Mode m = script.mode;
@@ -240,6 +254,11 @@ struct HospitalServer::Impl {
                    pf::escapeMarkupText(answerFor(r, script)) + "</RequestSubmitResult></RequestSubmitResponse>";
         }
         record(r);
+        if (r.readChangedState) {
+            res.status = 500;
+            res.set_content(faultEnvelope("soap:Server", kReadChangedState), "text/xml; charset=utf-8");
+            return;
+        }
         if (r.requestCode && script.dropped.count(*r.requestCode)) {
             // The head goes out, then the connection closes without the body.
             res.set_content_provider(1024, "text/xml; charset=utf-8",
@@ -385,6 +404,11 @@ std::vector<HospitalServer::Request> HospitalServer::requests() const {
 void HospitalServer::clearRequests() {
     std::lock_guard lock(impl_->mutex);
     impl_->requests.clear();
+}
+
+std::vector<std::string> HospitalServer::readsThatChangedState() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->readsThatChanged;
 }
 
 }  // namespace peers

@@ -54,6 +54,10 @@ public:
         std::optional<std::string> requestCode, requestXML;
         pf::Value requestFields;  // children of the Request document, in order (a dictionary)
         std::string problem;      // why the envelope was refused, "" when it was fine
+        // Its code is not stated a change (declareCodes), and the handler
+        // that answered it changed the state (peers/StateChanges.h):
+        // answered with a soap:Fault, never as a quiet read.
+        bool readChangedState = false;
     };
 
     // Answers from the fixtures in dataDir (default: peers/data/hospital).
@@ -105,6 +109,9 @@ public:
 
     std::vector<Request> requests() const;
     void clearRequests();
+    // The codes of every request not stated a change whose handler changed
+    // the state, since the server was made (clearRequests keeps them).
+    std::vector<std::string> readsThatChangedState() const;
 
 private:
     struct Impl;

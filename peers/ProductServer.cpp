@@ -11,6 +11,7 @@
 #include "peers/DemoSupport.h"
 #include "peers/FaithfulHeadServer.h"
 #include "peers/ServerCipher.h"
+#include "peers/StateChanges.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Settings.h"
@@ -134,9 +135,8 @@ struct ProductServer::Impl {
     mutable std::condition_variable cv;
     std::vector<Route> routes;
     std::vector<FaultRule> faults;
-    std::vector<std::vector<std::string>> changingGets;  // declareChanging
-    std::string changeMarkField = kChangeMarkField;
     std::vector<RecordedRequest> requests;
+    std::vector<std::string> readsThatChanged;
     bool stallsReleased = false;
     std::vector<std::string> mounts = ProductServer::mounts();
 
@@ -182,12 +182,13 @@ RecordedRequest ProductServer::Impl::record(const httplib::Request& req) const {
 void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response& res) {
     RecordedRequest r = record(req);
     Handler handler;
+    RouteEffect effect = RouteEffect::Reads;
     std::optional<Fault> fault;
     {
         std::lock_guard lock(mutex);
         for (const auto& route : routes)
             if (route.method == r.method && matches(route.segments, r.decryptedPath, &r.params, r.pathWasEncrypted))
-                handler = route.handler;
+                handler = route.handler, effect = route.effect;
         // A path with an empty segment ("orderList//1/10", "orderList/"),
         // as a client sends it for an empty value, fills a parameter with ""
         // when no route takes it as it stands.
@@ -195,25 +196,9 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
             for (const auto& route : routes)
                 if (route.method == r.method &&
                     matches(route.segments, r.decryptedPath, &r.params, r.pathWasEncrypted, true))
-                    handler = route.handler;
+                    handler = route.handler, effect = route.effect;
         for (const auto& rule : faults)
             if (rule.method == r.method && matches(rule.segments, r.decryptedPath, nullptr)) fault = rule.fault;
-        // A GET that changes something comes marked as a change, or the
-        // application sent it some other way than its request layer.
-        if (r.method == "GET" && r.header(changeMarkField) != "1") {
-            for (const auto& pattern : changingGets)
-                if (matches(pattern, r.decryptedPath, nullptr, false, true)) r.unmarkedChange = true;
-            for (const auto& route : routes)
-                if (route.method == "GET" && route.effect == RouteEffect::Changes &&
-                    matches(route.segments, r.decryptedPath, nullptr, false, true))
-                    r.unmarkedChange = true;
-        }
-        if (r.unmarkedChange) {
-            handler = [](const RecordedRequest&) {
-                return Answer::json(pf::Value::dict({{"success", "false"}, {"msg", "变更请求未经变更通道发送"}}), 400);
-            };
-            fault.reset();
-        }
         requests.push_back(r);
     }
     cv.notify_all();
@@ -246,8 +231,19 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
         return;
     }
 
+    StateChanges changes;
     Answer answer =
         handler ? handler(r) : Answer::json(pf::Value::dict({{"success", "false"}, {"msg", "no such service"}}), 404);
+    if (changes.count() > 0 && effect == RouteEffect::Reads) {
+        // A read that changed the state: the route's statement is wrong.
+        const std::string request = r.method + " " + r.decryptedPath;
+        sayReadChangedState(request);
+        {
+            std::lock_guard lock(mutex);
+            readsThatChanged.push_back(request);
+        }
+        answer = Answer::json(pf::Value::dict({{"success", "false"}, {"msg", kReadChangedState}}), 500);
+    }
     if (fault && fault->kind == Fault::Kind::AnswerLost) return closeAfterTheHead();
     if (fault && fault->kind == Fault::Kind::Status) answer.status = fault->status;
     if (fault && fault->kind == Fault::Kind::ContentType) answer.contentType = fault->contentType;
@@ -314,13 +310,6 @@ void ProductServer::route(const std::string& method, const std::string& pattern,
     routes.push_back({method, pattern, splitPath(pattern), std::move(handler), effect});
 }
 
-void ProductServer::declareChanging(const std::vector<std::string>& getPatterns, std::string markField) {
-    std::lock_guard lock(impl_->mutex);
-    impl_->changingGets.clear();
-    for (const auto& p : getPatterns) impl_->changingGets.push_back(splitPath(p));
-    impl_->changeMarkField = std::move(markField);
-}
-
 void ProductServer::route(const std::string& method, const std::string& pattern, RouteEffect effect, Answer answer) {
     route(method, pattern, effect, [answer](const RecordedRequest&) { return answer; });
 }
@@ -356,6 +345,11 @@ std::vector<DeclaredRoute> ProductServer::declaredRoutes() const {
     std::vector<DeclaredRoute> out;
     for (const auto& r : impl_->routes) out.push_back({r.method, r.pattern, r.effect});
     return out;
+}
+
+std::vector<std::string> ProductServer::readsThatChangedState() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->readsThatChanged;
 }
 
 std::vector<RecordedRequest> ProductServer::requests() const {

@@ -48,9 +48,6 @@ struct RecordedRequest {
     std::optional<std::string> decryptedBody;   // when the body is ciphertext
     std::vector<Part> parts;                    // of a multipart body
     std::map<std::string, std::string> params;  // the route's {name} segments, unescaped
-    // A GET of a route declared changing that came without the change mark:
-    // refused, not acted on (declareChanging).
-    bool unmarkedChange = false;
 
     bool hasHeader(std::string_view name) const;
     std::string header(std::string_view name) const;  // "" when absent
@@ -111,9 +108,6 @@ struct DeclaredRoute {
     RouteEffect effect;
 };
 
-// The header field (value "1") by which the application marks a change.
-inline constexpr const char* kChangeMarkField = "X-Change";
-
 class ProductServer {
 public:
     using Handler = std::function<Answer(const RecordedRequest&)>;
@@ -139,18 +133,13 @@ public:
     // route takes as it stands may leave a "{name}" empty ("a//b", "a/"). A
     // later route for the same method and pattern replaces the earlier one.
     // Every route states what it does (RouteEffect), a GET that changes
-    // something (a deletion, a follow) and a POST that only reads alike: a
-    // changing GET that comes without the change mark (kChangeMarkField) is
-    // refused with 400 and the refusal "变更请求未经变更通道发送", and no
-    // route acts on it: a change sent another way than the application's
-    // one road fails where it is tried.
+    // something (a deletion, a follow) and a POST that only reads alike;
+    // a request of a route stated a read whose handler changed the state
+    // fails (peers/StateChanges.h).
     void route(const std::string& method, const std::string& pattern, RouteEffect effect, Handler handler);
     void route(const std::string& method, const std::string& pattern, RouteEffect effect, Answer answer);
     // Every route with what it states it does, in the order registered.
     std::vector<DeclaredRoute> declaredRoutes() const;
-    // More GET patterns refused so without the mark, for a test's routes
-    // that stand for the application's, and the mark's field.
-    void declareChanging(const std::vector<std::string>& getPatterns, std::string markField);
     // A stall told after releaseStalls stalls again.
     void fail(const std::string& method, const std::string& pattern, Fault fault);
     void clearFaults();
@@ -165,6 +154,11 @@ public:
     bool loadRoutesFromDirectory(const std::string& folder, std::string* error = nullptr);
     // "METHOD pattern" of every route, in the order registered.
     std::vector<std::string> routeList() const;
+
+    // "METHOD path" of every request whose route states it a read and whose
+    // handler changed the state (peers/StateChanges.h), answered 500, since
+    // the server was made (clearRequests keeps them).
+    std::vector<std::string> readsThatChangedState() const;
 
     std::vector<RecordedRequest> requests() const;
     // Waits (real time, bounded) until n requests have come; answers whether

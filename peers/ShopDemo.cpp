@@ -199,10 +199,12 @@ void ShopDemo::install(ProductServer& server) {
         for (auto& line : lines.mutableArray())
             if (line["medicineId"].stringValue() == id) {
                 line.setObject(Value(std::min(kMostPieces, line["buyAmount"].integerValue() + pieces)), "buyAmount");
+                stateChanged();
                 return demoOk(Value(), "加入购物车成功");
             }
         lines.addObject(Value::dict(
             {{"id", std::to_string(d.nextLine++)}, {"medicineId", id}, {"buyAmount", std::min(kMostPieces, pieces)}}));
+        stateChanged();
         return demoOk(Value(), "加入购物车成功");
     });
     // The body is a list of one line: [{"id": line id, "buyAmount": n}].
@@ -217,6 +219,7 @@ void ShopDemo::install(ProductServer& server) {
                    if (line["id"].stringValue() == lineId &&
                        line["medicineId"].stringValue() == r.param("medicineId")) {
                        line.setObject(Value(pieces), "buyAmount");
+                       stateChanged();
                        return demoOk(Value(), "修改成功");
                    }
            return demoRefused("购物车中没有这件药品");
@@ -233,6 +236,7 @@ void ShopDemo::install(ProductServer& server) {
             else kept.addObject(line);
         if (!found) return demoRefused("购物车中没有这件药品");
         d.carts[user] = kept;
+        stateChanged();
         return demoOk(d.cartAnswer(user, r.header("Host")), "删除成功");
     });
 

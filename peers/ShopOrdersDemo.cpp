@@ -107,11 +107,13 @@ void ShopOrdersDemo::install(ProductServer& server) {
         if (id.empty()) {
             address.setObject(Value(pf::format("AD%@", std::to_string(100 + d.nextAddress++))), "id");
             list.addObject(address);
+            stateChanged();
             return demoOk(Value(), "保存成功");
         }
         for (auto& a : list.mutableArray())
             if (a["id"].stringValue() == id) {
                 a = address;
+                stateChanged();
                 return demoOk(Value(), "保存成功");
             }
         return demoRefused("地址不存在");
@@ -124,6 +126,7 @@ void ShopOrdersDemo::install(ProductServer& server) {
             for (std::size_t i = 0; i < items.size(); ++i)
                 if (items[i]["id"].stringValue() == id) {
                     items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+                    stateChanged();
                     return demoOk(Value(), "删除成功");
                 }
         }

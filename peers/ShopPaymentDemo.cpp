@@ -109,6 +109,7 @@ void ShopPaymentDemo::install(ProductServer& server) {
                std::string status = o["status"].stringValue();
                std::string payNo = notice["payNo"].stringValue();
                if (status == "0") {
+                   stateChanged();
                    o.setObject(Value("1"), "status");
                    o.setObject(Value("已付款"), "statusDesc");
                    o.setObject(Value(payNo), "payNo");

@@ -111,6 +111,7 @@ void UserCentreDemo::install(ProductServer& server) {
                                    [&](const Value& m) { return m["id"].stringValue() == r.param("id"); });
             if (it != rows.end()) {
                 rows.erase(it);
+                stateChanged();
                 return demoOk(Value(), "删除成功");
             }
         }
@@ -131,12 +132,14 @@ void UserCentreDemo::install(ProductServer& server) {
            if (r.param("mode") == "0") {
                member.setObject(d.newMemberId(), "id");
                list.addObject(member);
+               stateChanged();
                return demoOk(Value(), "添加成功");
            }
            for (auto& m : list.mutableArray())
                if (m["id"].stringValue() == body["id"].stringValue()) {
                    member.setObject(m["id"], "id");
                    m = member;
+                   stateChanged();
                    return demoOk(Value(), "保存成功");
                }
            return demoRefused("成员不存在");
@@ -165,8 +168,10 @@ void UserCentreDemo::install(ProductServer& server) {
        [](Impl& d, const RecordedRequest& r) {
            for (auto& [user, list] : d.messages)
                for (auto& m : list.mutableArray())
-                   if (m["id"].stringValue() == r.param("id"))
+                   if (m["id"].stringValue() == r.param("id")) {
                        m.setObject(Value(r.param("status")).integerValue(), "status");
+                       stateChanged();
+                   }
            return demoOk(Value());
        });
 }

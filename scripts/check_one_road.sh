@@ -12,8 +12,9 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-# What sends a request, or takes the road's pass.
-sending='platform/net/(HTTPRequestOperation|HTTPRequestOperationManager|HTTPOperationQueue|NSURLConnection|CurlEngine|CurlLibrary|RequestGate)\.h|core/RequestRoad\.h|\bHTTPRequestOperationManager\b|\b(NSURLConnection|CurlEngine|httplib)::|\bcurl_(easy|multi)_|setGatePass\('
+# What sends a request, or takes the road's pass or its maker of
+# connections (any name of the loader: the hospital calls' headers show it).
+sending='platform/net/(HTTPRequestOperation|HTTPRequestOperationManager|HTTPOperationQueue|NSURLConnection|CurlEngine|CurlLibrary|RequestGate)\.h|core/RequestRoad\.h|\bHTTPRequestOperationManager\b|\bNSURLConnection\b|\b(CurlEngine|httplib)::|\bcurl_(easy|multi)_|setGatePass\(|\bRoadConnections\b'
 
 allowed=(
   # The road.

@@ -17,8 +17,6 @@ using pf::Value;
 
 namespace {
 
-// The key of a line's counts sent in order (AllMethod::setInOrder).
-std::string amountKey(const Value& medicineID) { return "cart.buyAmount:" + medicineID.description(); }
 constexpr long kCartListTag = 1, kAmountTag = 3, kCartDeleteTag = 4;
 constexpr pf::CGFloat kCartBarHeight = 49.5;
 constexpr pf::CGFloat kRowHeight = 101.5;
@@ -136,7 +134,7 @@ void QVKShopCarViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
         if (!successIsTrue(answer)) {
             // The cart shows what the server holds, and no later count of
             // the line goes on top of it.
-            AllMethod::dropWaitingValue(amountKey(object));
+            AllMethod::dropWaitingCartLineCount(object);
             loadCarList();
             return;
         }
@@ -261,10 +259,7 @@ void QVKShopCarViewController::changeButtonClicked(QVKShopCarTableViewCell2& cel
     showTotal();
     // The count shows at once; the server gets the counts of a line one at
     // a time, the last one last, and the screen stays free for the next press.
-    Value body = Value::array({Value::dict({{"id", carID}, {"buyAmount", q}})});
-    AllMethod::setInOrder(amountKey(medicineID), body, shared_from_this(),
-                          pf::format("%@/cart/updateBuyAmount/%@", restBase(), medicineID), kAmountTag, medicineID,
-                          true);
+    AllMethod::setCartLineCount(medicineID, carID, q, shared_from_this(), kAmountTag);
 }
 
 void QVKShopCarViewController::deleteButtonClicked(QVKShopCarTableViewCell2&, const std::shared_ptr<pf::UIButton>&,

@@ -1,6 +1,7 @@
 #include "widgets/UUImageAvatarBrowser.h"
 
 #include "core/Look.h"
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIWindow.h"
 
@@ -41,6 +42,12 @@ void UUImageAvatarBrowser::showImage(const std::shared_ptr<pf::UIImageView>& ava
             if (auto r = std::dynamic_pointer_cast<pf::UIGestureRecognizer>(sender)) hideImage(*r);
         });
     background->addGestureRecognizer(tap);
+    // Over the dimmed screen it is a pop-up for the keys: Escape closes it
+    // as a tap does.
+    std::weak_ptr<pf::UITapGestureRecognizer> weakTap = tap;
+    pf::KeyScope::panel(background, [weakTap] {
+        if (auto t = weakTap.lock()) hideImage(*t);
+    });
 
     const pf::CGFloat height = image->size().height * screen.width / image->size().width;
     pf::UIView::animateWithDuration(0.3, [=] {

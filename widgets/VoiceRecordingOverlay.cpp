@@ -5,6 +5,7 @@
 #include "core/Look.h"
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/CAFFile.h"
+#include "platform/ui/KeyScope.h"
 
 namespace qv {
 
@@ -41,6 +42,8 @@ VoiceRecordingOverlay::VoiceRecordingOverlay(const pf::CGRect& frame, const std:
 }
 
 bool VoiceRecordingOverlay::startForFilePath(const std::string& path) {
+    // Over the dimmed screen it is a pop-up for the keys: Escape is 取消.
+    pf::KeyScope::panel(self<VoiceRecordingOverlay>(), cancelButton_);
     path_ = path;
     auto session = pf::AVAudioSession::sharedInstance();
     session->setCategory(pf::AVAudioSessionCategoryPlayAndRecord);

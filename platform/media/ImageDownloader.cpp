@@ -82,7 +82,7 @@ void ImageDownloader::downloadImageWithURL(const std::string& url, ImageDownload
         }
     }
     ++running_;
-    NSURLConnection::connectionWithRequest(NSURLRequest(url),
+    NSURLConnection::connectionWithRequest(NSURLConnection::Made(), NSURLRequest(url),
                                            std::make_shared<Download>(url, options, std::move(completion), running_));
 }
 

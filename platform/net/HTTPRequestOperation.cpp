@@ -22,7 +22,7 @@ void HTTPRequestOperation::start() {
     // The main loop lives for the whole process; this handle to it never
     // expires.
     static const std::shared_ptr<RunLoop> mainLoop(&RunLoop::main(), [](RunLoop*) {});
-    connection_ = NSURLConnection::create(request_, self<HTTPRequestOperation>(), false);
+    connection_ = NSURLConnection::create(NSURLConnection::Made(), request_, self<HTTPRequestOperation>(), false);
     connection_->scheduleInRunLoop(mainLoop);
     connection_->start();
 }

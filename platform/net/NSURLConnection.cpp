@@ -55,22 +55,27 @@ void NSURLConnectionDelegate::connectionDidReceiveAuthenticationChallenge(
     if (auto sender = challenge.sender()) sender->continueWithoutCredentialForAuthenticationChallenge(challenge);
 }
 
-NSURLConnection::NSURLConnection(const NSURLRequest& request, std::shared_ptr<NSURLConnectionDelegate> delegate)
+NSURLConnection::NSURLConnection(Made, const NSURLRequest& request, std::shared_ptr<NSURLConnectionDelegate> delegate)
     : request_(request), delegate_(std::move(delegate)) {}
 
 NSURLConnection::~NSURLConnection() = default;
 
-std::shared_ptr<NSURLConnection> NSURLConnection::create(const NSURLRequest& request,
+std::shared_ptr<NSURLConnection> NSURLConnection::create(Made made, const NSURLRequest& request,
                                                          std::shared_ptr<NSURLConnectionDelegate> delegate,
                                                          bool startImmediately) {
-    auto c = std::make_shared<NSURLConnection>(request, std::move(delegate));
+    auto c = std::make_shared<NSURLConnection>(made, request, std::move(delegate));
     if (startImmediately) c->start();
     return c;
 }
 
 std::shared_ptr<NSURLConnection> NSURLConnection::connectionWithRequest(
+    Made made, const NSURLRequest& request, std::shared_ptr<NSURLConnectionDelegate> delegate) {
+    return create(made, request, std::move(delegate), true);
+}
+
+std::shared_ptr<NSURLConnection> NSURLConnection::connectionWithRequest_forTesting(
     const NSURLRequest& request, std::shared_ptr<NSURLConnectionDelegate> delegate) {
-    return create(request, std::move(delegate), true);
+    return connectionWithRequest(Made(), request, std::move(delegate));
 }
 
 void NSURLConnection::scheduleInRunLoop(std::shared_ptr<RunLoop> loop) {
@@ -300,7 +305,7 @@ std::string NSURLConnection::sendSynchronousRequest(const NSURLRequest& request,
         }
     };
     auto collector = std::make_shared<Collector>();
-    auto connection = create(request, collector, false);
+    auto connection = create(Made(), request, collector, false);
     connection->scheduleInRunLoop(RunLoop::currentRef());
     connection->start();
     // The engine always ends a transfer (at the latest at its time-out on

@@ -44,17 +44,40 @@ public:
                                                              const NSURLAuthenticationChallenge& challenge);
 };
 
+class UIWebView;
+class ImageDownloader;
+// The maker of the connections of the application's road to its own
+// servers: declared here, defined by the road alone (its binding to the
+// hospitals, core/PublicServiceSoap.cpp; scripts/check_one_road.sh).
+struct RoadConnections;
+
 class NSURLConnection : public NSObject {
     PF_CLASS(NSURLConnection, NSObject)
 public:
+    // What only the connection's makers can make, so nothing else makes a
+    // connection: the platform's loaders (the HTTP client's exchange, a
+    // page, a picture, a synchronous read) and the road. A screen sends by
+    // its request layer, or by the client of its service.
+    class Made {
+        friend class NSURLConnection;
+        friend class HTTPRequestOperation;
+        friend class UIWebView;
+        friend class ImageDownloader;
+        friend struct RoadConnections;
+        Made() = default;
+    };
+
     // Made and started on the calling thread's run loop.
-    static std::shared_ptr<NSURLConnection> connectionWithRequest(const NSURLRequest& request,
+    static std::shared_ptr<NSURLConnection> connectionWithRequest(Made made, const NSURLRequest& request,
                                                                   std::shared_ptr<NSURLConnectionDelegate> delegate);
     // Made; unless startImmediately, call scheduleInRunLoop (optional) and
     // start yourself.
-    static std::shared_ptr<NSURLConnection> create(const NSURLRequest& request,
+    static std::shared_ptr<NSURLConnection> create(Made made, const NSURLRequest& request,
                                                    std::shared_ptr<NSURLConnectionDelegate> delegate,
                                                    bool startImmediately);
+    // connectionWithRequest, for the network's own tests.
+    static std::shared_ptr<NSURLConnection> connectionWithRequest_forTesting(
+        const NSURLRequest& request, std::shared_ptr<NSURLConnectionDelegate> delegate);
 
     // Sends the request and waits for the whole answer on the calling
     // thread's run loop. The body, or "" with *error set on failure.
@@ -78,7 +101,7 @@ public:
     void continueWithoutCredentialForAuthenticationChallenge(const NSURLAuthenticationChallenge& challenge);
     void cancelAuthenticationChallenge(const NSURLAuthenticationChallenge& challenge);
 
-    NSURLConnection(const NSURLRequest& request, std::shared_ptr<NSURLConnectionDelegate> delegate);
+    NSURLConnection(Made, const NSURLRequest& request, std::shared_ptr<NSURLConnectionDelegate> delegate);
     ~NSURLConnection() override;
 
 private:

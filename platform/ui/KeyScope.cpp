@@ -158,7 +158,53 @@ bool pressCancel(const UIToolbar& bar) {
     return false;
 }
 
+// A view that dims a screen under a panel: not a window, taking touches
+// (it and all around it: an overlay the touches pass through is no panel),
+// its background dark and translucent, over the whole width of its window
+// and at least half its height.
+bool dimsAScreen(const UIView& v) {
+    if (dynamic_cast<const UIWindow*>(&v)) return false;
+    for (const UIView* around = &v; around; around = around->superviewPointer())
+        if (!around->isUserInteractionEnabled()) return false;
+    const auto& colour = v.backgroundColor();
+    if (!colour || colour->alpha <= 0 || colour->alpha >= 1 ||
+        std::max({colour->red, colour->green, colour->blue}) > 0.5)
+        return false;
+    auto w = v.window();
+    if (!w) return false;
+    const CGRect screen = w->bounds();
+    const CGRect covered = CGRectIntersection(v.convertRectToView(v.bounds(), nullptr), screen);
+    return covered.size.width >= screen.size.width && covered.size.height * 2 >= screen.size.height;
+}
+
+// The dimming views named so far (each once) and their names since the
+// last take.
+std::vector<std::weak_ptr<UIView>>& namedDimming() {
+    static std::vector<std::weak_ptr<UIView>> all;
+    std::erase_if(all, [](const auto& v) { return v.expired(); });
+    return all;
+}
+std::vector<std::string>& undeclaredNames() {
+    static std::vector<std::string> all;
+    return all;
+}
+
+void nameUndeclared(const std::vector<std::shared_ptr<UIView>>& dimming) {
+    for (const auto& v : dimming) {
+        auto& named = namedDimming();
+        if (std::any_of(named.begin(), named.end(), [&](const auto& n) { return n.lock() == v; })) continue;
+        named.push_back(v);
+        const std::string name = describe(*v);
+        undeclaredNames().push_back(name);
+        logLine("KeyScope: " + name +
+                " dims the screen under a panel that never said it is one (KeyScope::panel): its keys reach "
+                "what lies behind it, and Escape cannot close it");
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> takeUndeclaredPanels_forTesting() { return std::exchange(undeclaredNames(), {}); }
 
 const UIView* headOf(const UIView& view) {
     if (heads(view)) return &view;
@@ -233,13 +279,17 @@ void follow() {
     static bool following = false;
     if (following) return;
     following = true;
-    std::vector<std::shared_ptr<UIView>> now;
+    std::vector<std::shared_ptr<UIView>> now, dimming;
+    bool scopeThere = false;
     std::function<void(const std::shared_ptr<UIView>&)> find = [&](const std::shared_ptr<UIView>& v) {
         if (v->isHidden() || v->alpha() <= 0) return;
         if (isPicker(*v) && !inInputView(*v) && shows(*v)) now.push_back(v);
+        if (isPopup(*v) || (isPicker(*v) && !inInputView(*v))) scopeThere = true;
+        else if (dimsAScreen(*v)) dimming.push_back(v);
         for (const auto& sub : v->subviews()) find(sub);
     };
     for (const auto& w : UIWindow::visibleWindows()) find(w);
+    if (!scopeThere) nameUndeclared(dimming);
     for (const auto& picker : now) {
         bool came = std::none_of(up.begin(), up.end(), [&](const auto& p) { return p.lock() == picker; });
         auto input = editedInput();

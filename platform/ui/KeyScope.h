@@ -27,6 +27,8 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pf {
 
@@ -84,8 +86,19 @@ bool isCancel(const UIView& view);
 void include(const std::shared_ptr<UIView>& head, const std::shared_ptr<UIView>& member);
 
 // Ends the editing of a field outside the scope of a picker that has come
-// since the last call.
+// since the last call; and names a panel that never said it is one.
 void follow();
+
+// A view that dims a screen under a panel (its background dark and
+// translucent, taking touches where it and all around it do, over the
+// whole width of its window and at least half its height) showing while
+// no pop-up, panel or free picker is there, shown or on its way (in a
+// window, not hidden): a panel of plain views that never declared itself
+// (panel), whose keys reach what lies behind it and which Escape cannot
+// close. Nothing is refused for it: the display pass (follow) names each
+// such view once on the log, and the screen tests fail on them. Each named
+// since the last call, as the log names it.
+std::vector<std::string> takeUndeclaredPanels_forTesting();
 
 // Escape: answers whether it closed something.
 bool escape();

@@ -132,7 +132,7 @@ void UIWebView::fetch(const NSURLRequest& request, std::uint64_t gen) {
                                            {"localizedDescription", error->localizedDescription()}}));
             }
         });
-    connection_ = NSURLConnection::connectionWithRequest(request, delegate);
+    connection_ = NSURLConnection::connectionWithRequest(NSURLConnection::Made(), request, delegate);
 }
 
 void UIWebView::loadHTMLString(const std::string& html, const std::string& baseURL) {

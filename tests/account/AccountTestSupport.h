@@ -12,7 +12,6 @@
 #include "account/AccountClasses.h"
 #include "account/QVKLoginCtrl.h"
 #include "account/QWZLoginViewController.h"
-#include "core/ChangingRoutes.h"
 #include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
 #include "peers/ConsultDemo.h"
@@ -31,7 +30,6 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         qv::registerAccountClasses();
-        server.declareChanging(qv::changingGetRoutes(), qv::kChangeMarkField);
         ASSERT_GT(server.start(), 0);
         pf::Settings::shared().set("server.product", pf::Value(server.baseURL()));
         ASSERT_TRUE(accounts.load(peers::accountDemoDataFile()));
@@ -46,6 +44,8 @@ protected:
         settleNetwork();
         server.stop();
         calls.stop();
+        // No request stated a read changed the state of the server's demos.
+        EXPECT_EQ(server.readsThatChangedState(), std::vector<std::string>{});
         FrameTest::TearDown();
     }
 

@@ -32,16 +32,16 @@ protected:
     }
     void TearDown() override {
         server.stop();
+        // No route stated a read changed the demo's state.
+        EXPECT_EQ(server.readsThatChangedState(), std::vector<std::string>{});
         AppTest::TearDown();
     }
     // An encrypted REST call and its decrypted answer; a POST's body goes
-    // encrypted, an empty one as nothing. A GET carries the change mark, as
-    // the request layer marks its changes (a read marked is answered all
-    // the same).
+    // encrypted, an empty one as nothing.
     pf::Value rest(const std::string& method, const std::string& tail, const std::string& body = {}) {
         std::string path = "/vudadedUza/rest/" + cipher.encrypt(tail);
         auto res = method == "GET"
-                       ? client->Get(path.c_str(), {{"duvededkey", ""}, {peers::kChangeMarkField, "1"}})
+                       ? client->Get(path.c_str(), {{"duvededkey", ""}})
                        : client->Post(path.c_str(), {{"duvededkey", "4"}},
                                       body.empty() ? std::string() : cipher.encrypt(body), "application/json");
         return res ? pf::parseJSON(cipher.decrypt(res->body).value_or("")) : pf::Value();

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include "peers/HospitalServer.h"
+#include "peers/StateChanges.h"
 #include "platform/foundation/Text.h"
 #include "tests/support/TestSupport.h"
 
@@ -70,6 +71,29 @@ TEST_F(HospitalServerTest, RefusesWhatIsNotACallOfTheService) {
     auto res = post(kAction, call("20113", "&lt;Request&gt;"));
     ASSERT_TRUE(res);
     EXPECT_TRUE(pf::contains(res->body, "&lt;ResultCode&gt;-1&lt;/ResultCode&gt;"));
+}
+
+// A handler that changes the state answers only a code stated a change: one
+// stated a read, or stated nowhere (answered before any table is asked),
+// fails with a soap:Fault and is named on the server until it is gone.
+TEST_F(HospitalServerTest, ACodeNotStatedAChangeThatChangesTheStateFails) {
+    server.declareCodes({{"20205", peers::CodeEffect::Changes}, {"20206", peers::CodeEffect::Reads}});
+    server.setHandler([](const HospitalServer::Request&) -> std::optional<std::string> {
+        peers::stateChanged();
+        return "<Response><ResultCode>0</ResultCode></Response>";
+    });
+    struct Case {
+        const char* code;
+        int status;
+    } cases[] = {{"20205", 200}, {"20206", 500}, {"20299", 500}};
+    for (const auto& c : cases) {
+        auto res = post(kAction, call(c.code, "&lt;Request&gt;&lt;/Request&gt;"));
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status) << c.code;
+        EXPECT_EQ(pf::contains(res->body, "<soap:Fault>"), c.status == 500) << c.code;
+    }
+    server.clearRequests();
+    EXPECT_EQ(server.readsThatChangedState(), (std::vector<std::string>{"20206", "20299"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "peers/ProductServer.h"
 #include "peers/ServerCipher.h"
+#include "peers/StateChanges.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
 #include "tests/support/TestSupport.h"
@@ -196,38 +197,43 @@ TEST_F(ProductServerTest, ServesTheDemoDataAndOnlyItsMounts) {
 }
 
 // Every route says where it is registered what it does, whatever its
-// method: a GET that changes is refused unmarked and acted on marked; the
-// routes are listed with what they said, in order.
-TEST_F(ProductServerTest, RoutesDeclareWhatTheyDo) {
+// method, and a request of a route stated a read whose handler changed the
+// state fails (500, named on the server until it is gone) where a change
+// or a read that changes nothing is answered; the routes are listed with
+// what they said, in order.
+TEST_F(ProductServerTest, RoutesDeclareWhatTheyDoAndAReadThatChangesFails) {
     int deleted = 0;
-    server.route("GET", "/vudadedUza/rest/cart/delete/{user}", peers::RouteEffect::Changes,
-                 [&](const peers::RecordedRequest&) {
-                     ++deleted;
-                     return Answer::text(R"({"success":"true"})");
-                 });
+    auto deletes = [&](const peers::RecordedRequest&) {
+        ++deleted;
+        peers::stateChanged();
+        return Answer::text(R"({"success":"true"})");
+    };
+    server.route("GET", "/vudadedUza/rest/cart/delete/{user}", peers::RouteEffect::Changes, deletes);
     server.route("GET", "/vudadedUza/rest/cart/cartList/{user}", peers::RouteEffect::Reads,
                  Answer::text(R"({"success":"true"})"));
-    server.route("POST", "/vudadedUza/rest/cart/find", peers::RouteEffect::Reads, Answer::text("{}"));
+    server.route("POST", "/vudadedUza/rest/cart/find", peers::RouteEffect::Reads, deletes);
     server.route("POST", "/vudadedUza/rest/cart/save", peers::RouteEffect::Changes, Answer::text("{}"));
 
     struct Case {
+        const char* method;
         const char* path;
-        bool marked;
         int status;
     } cases[] = {
-        {"/vudadedUza/rest/cart/delete/U1?id=7", false, 400},
-        {"/vudadedUza/rest/cart/delete/U1?id=7", true, 200},
-        {"/vudadedUza/rest/cart/cartList/U1", false, 200},
+        {"GET", "/vudadedUza/rest/cart/delete/U1?id=7", 200},
+        {"GET", "/vudadedUza/rest/cart/cartList/U1", 200},
+        {"POST", "/vudadedUza/rest/cart/find", 500},
+        {"POST", "/vudadedUza/rest/cart/save", 200},
     };
     for (const auto& c : cases) {
         httplib::Headers headers{{"duvededkey", "1"}};
-        if (c.marked) headers.emplace(peers::kChangeMarkField, "1");
-        auto res = client->Get(c.path, headers);
+        auto res = std::string(c.method) == "GET" ? client->Get(c.path, headers)
+                                                  : client->Post(c.path, headers, "{}", "text/plain");
         ASSERT_TRUE(res);
-        EXPECT_EQ(res->status, c.status) << c.path << (c.marked ? " marked" : "");
+        EXPECT_EQ(res->status, c.status) << c.method << " " << c.path;
     }
-    EXPECT_EQ(deleted, 1);
-    EXPECT_TRUE(server.requests()[0].unmarkedChange);
+    EXPECT_EQ(deleted, 2);
+    server.clearRequests();
+    EXPECT_EQ(server.readsThatChangedState(), std::vector<std::string>{"POST /vudadedUza/rest/cart/find"});
 
     std::vector<std::string> declared;
     for (const auto& r : server.declaredRoutes())

@@ -22,7 +22,7 @@ protected:
     Value messages(const std::string& params, int size, int page) {
         std::string path = "/duveded/zorvApi/message/messageList/" + std::to_string(size) + "/" + std::to_string(page) +
                            "?params=" + pf::addingPercentEscapes(params);
-        auto res = client->Get(path.c_str(), {{"duvededkey", "1"}, {peers::kChangeMarkField, "1"}});
+        auto res = client->Get(path.c_str(), {{"duvededkey", "1"}});
         return res ? pf::parseJSON(res->body) : Value();
     }
 };
@@ -96,8 +96,7 @@ TEST_F(UserCentreDemoTest, MessagesArePagedFilteredAndMarkedRead) {
     EXPECT_LT(unread, static_cast<std::int64_t>(all));
 
     std::string id = page["data"]["pageData"][0]["id"].stringValue();
-    client->Get(("/duveded/zorvApi/message/updateStatus/1/" + id).c_str(),
-                {{"duvededkey", "1"}, {peers::kChangeMarkField, "1"}});
+    client->Get(("/duveded/zorvApi/message/updateStatus/1/" + id).c_str(), {{"duvededkey", "1"}});
     EXPECT_EQ(demo.messages("10001")[0]["status"].integerValue(), 1);
     EXPECT_EQ(messages(R"({"user_id":"10001","enable":"0"})", 4, 1)["data"]["pageData"][0]["status"].integerValue(), 1);
     EXPECT_EQ(messages(R"({"user_id":"10001","enable":"0","status":"0"})", 1, 1)["data"]["totals"].integerValue(),

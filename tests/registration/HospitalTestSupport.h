@@ -56,6 +56,9 @@ protected:
         settle();
         hospital.stop();
         product.stop();
+        // No request stated a read changed the demo's state.
+        EXPECT_EQ(hospital.readsThatChangedState(), std::vector<std::string>{});
+        EXPECT_EQ(product.readsThatChangedState(), std::vector<std::string>{});
         FrameTest::TearDown();
     }
 

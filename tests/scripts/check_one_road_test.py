@@ -19,12 +19,17 @@ REFUSED = {
     "the engine": ("orders/Screen.cpp", 'pf::CurlEngine::shared().start(request, {});'),
     "the road's pass": ("home/Screen.cpp", 'request.setGatePass(qv::roadPass());'),
     "the road's header": ("careplan/Screen.cpp", '#include "core/RequestRoad.h"'),
+    "the loader made": ("registration/Screen.cpp",
+                        'auto c = std::make_shared<pf::NSURLConnection>(request, shared_from_this());'),
+    "the road's maker": ("home/Screen.cpp", 'namespace pf { struct RoadConnections {}; }'),
 }
 
 ALLOWED = {
     "the REST layer": ("core/AllMethod+Request.cpp", 'auto m = pf::HTTPRequestOperationManager::manager();'),
-    "the hospitals' binding": ("core/PublicServiceSoap.cpp", 'pf::NSURLConnection::connectionWithRequest(r, op);'),
-    "the platform": ("platform/media/ImageDownloader.cpp", 'NSURLConnection::connectionWithRequest(r, d);'),
+    "the hospitals' binding": ("core/PublicServiceSoap.cpp", 'return NSURLConnection::connectionWithRequest(made, r, op);'),
+    "the hospital call's loader callbacks": ("core/PublicServiceSoapOperation.h",
+                                             'void connectionDidFinishLoading(pf::NSURLConnection& connection) override;'),
+    "the platform": ("platform/media/ImageDownloader.cpp", 'NSURLConnection::connectionWithRequest(made, r, d);'),
     "a request's answer": ("consult/Screen.cpp", 'void Screen::afOperation(pf::HTTPRequestOperation& op) {}'),
 }
 

@@ -4,6 +4,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SharedState.h"
 #include "platform/net/CurlEngine.h"
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/UIImage+NotFound.h"
 
@@ -19,6 +20,9 @@ void ScreenTest::TearDown() {
     // simulator would draw a labelled grey box in its place.
     EXPECT_EQ(pf::UIImageNamesNotFound(), std::set<std::string>{})
         << "pictures asked for by name and not in resources/images";
+    // Whatever the test showed over a dimmed screen said it is a panel.
+    EXPECT_EQ(pf::KeyScope::takeUndeclaredPanels_forTesting(), std::vector<std::string>{})
+        << "panels that never declared themselves (KeyScope::panel)";
     pf::SharedState::resetAll();
     window_.reset();
     AppTest::TearDown();

@@ -1,6 +1,5 @@
 #include "tests/support/ServerScreenTest.h"
 
-#include "core/ChangingRoutes.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
@@ -65,7 +64,6 @@ std::vector<std::string> saidSince(const SaidMark& mark) {
 
 void ServerScreenTest::SetUp() {
     ScreenTest::SetUp();
-    server.declareChanging(qv::changingGetRoutes(), qv::kChangeMarkField);
     ASSERT_GT(server.start(), 0);
     pf::Settings::shared().set("server.product", pf::Value(server.baseURL()));
     signIn();
@@ -75,6 +73,8 @@ void ServerScreenTest::TearDown() {
     settleNetwork();
     nav_.reset();
     server.stop();
+    // No request stated a read changed the state of the server's demos.
+    EXPECT_EQ(server.readsThatChangedState(), std::vector<std::string>{});
     ScreenTest::TearDown();
 }
 

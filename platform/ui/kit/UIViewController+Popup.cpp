@@ -75,6 +75,7 @@ void UIViewController_Popup::presentPopupViewController(const std::shared_ptr<UI
     f.origin = CGPointMake(0, 0);
     view->setFrame(f);
     view->setAccessibilityViewIsModal(true);
+    view->setAlpha(1);  // an earlier showing may have faded it out
     std::weak_ptr<UIViewController> weakHost = host;
     KeyScope::setEscape(view, [weakHost] { dismissPopupViewControllerAnimated(weakHost.lock(), true); });
     base->addSubview(view);

@@ -67,7 +67,7 @@ class NSURLConnectionTest : public qvtest::AppTest {
 protected:
     std::shared_ptr<Recorder> load(const NSURLRequest& request) {
         auto rec = std::make_shared<Recorder>();
-        connection_ = NSURLConnection::connectionWithRequest(request, rec);
+        connection_ = NSURLConnection::connectionWithRequest_forTesting(request, rec);
         EXPECT_TRUE(qvtest::waitFor([&] { return rec->done; }));
         return rec;
     }
@@ -291,7 +291,7 @@ TEST_F(NSURLConnectionTest, TimeOutIsMeasuredOnTheApplicationClock) {
     server.hold();
     NSURLRequest request(server.url(), NSURLRequestCachePolicy::UseProtocolCachePolicy, 20);
     auto rec = std::make_shared<Recorder>();
-    connection_ = NSURLConnection::connectionWithRequest(request, rec);
+    connection_ = NSURLConnection::connectionWithRequest_forTesting(request, rec);
     ASSERT_TRUE(qvtest::waitFor([&] { return server.requests().size() == 1; }));
     RunLoop::main().runFor(0.05);
     RunLoop::main().advance(19);
@@ -308,7 +308,7 @@ TEST_F(NSURLConnectionTest, CancelledConnectionTellsNothingMore) {
     RawServer server([](const std::string&) { return httpAnswer(200, {}, "answer"); });
     server.hold();
     auto rec = std::make_shared<Recorder>();
-    auto c = NSURLConnection::connectionWithRequest(NSURLRequest(server.url()), rec);
+    auto c = NSURLConnection::connectionWithRequest_forTesting(NSURLRequest(server.url()), rec);
     ASSERT_TRUE(qvtest::waitFor([&] { return server.requests().size() == 1; }));
     c->cancel();
     server.release();
@@ -340,7 +340,7 @@ TEST_F(NSURLConnectionTest, BasicChallengeIsAnsweredWithTheCredentialThenRefused
             if (ch.previousFailureCount() > 0) conn.cancelAuthenticationChallenge(ch);
             else ch.sender()->useCredential(NSURLCredential("qv", c.password), ch);
         };
-        connection_ = NSURLConnection::connectionWithRequest(NSURLRequest(server.url()), rec);
+        connection_ = NSURLConnection::connectionWithRequest_forTesting(NSURLRequest(server.url()), rec);
         ASSERT_TRUE(qvtest::waitFor([&] { return rec->done; }));
         EXPECT_EQ(rec->events, c.events) << c.password;
         EXPECT_EQ(realm, "hospital");
@@ -366,7 +366,7 @@ TEST_F(NSURLConnectionTest, BackgroundThreadWaitsOnItsOwnLoop) {
         body = NSURLConnection::sendSynchronousRequest(NSURLRequest(server.url()), &response, &error);
         // The asynchronous form, waited for on this thread's loop.
         auto rec = std::make_shared<Recorder>();
-        auto c = NSURLConnection::connectionWithRequest(NSURLRequest(server.url()), rec);
+        auto c = NSURLConnection::connectionWithRequest_forTesting(NSURLRequest(server.url()), rec);
         RunLoop::current().runUntil([&] { return rec->done; }, 10);
         callbackThread = rec->thread;
         finished = true;

@@ -47,7 +47,7 @@ using Sender = std::function<std::shared_ptr<Ending>(const NSURLRequest&, std::s
 
 std::shared_ptr<Ending> byLoader(const NSURLRequest& request, std::shared_ptr<void>& keep) {
     auto delegate = std::make_shared<Loading>();
-    keep = NSURLConnection::connectionWithRequest(request, delegate);
+    keep = NSURLConnection::connectionWithRequest_forTesting(request, delegate);
     return delegate->ending;
 }
 

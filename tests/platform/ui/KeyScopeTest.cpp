@@ -244,4 +244,54 @@ TEST_F(KeyScopeTest, APanelTakesTheKeysAndEscapeClosesItByItsCancel) {
     }
 }
 
+// A screen dimmed under a panel that never said it is one is named, once,
+// and nothing a person does is refused for it; a dimmed screen under a
+// declared panel (shown, or sliding in or out), a small dark box, a light
+// veil or a dimming that takes no touches is no such panel.
+TEST_F(KeyScopeTest, ADimmedScreenUnderAPanelThatNeverSaidSoIsNamed) {
+    struct Case {
+        const char* name;
+        CGRect frame;
+        UIColor colour;
+        bool touches, declared, hidden;
+        bool named;
+    } cases[] = {
+        {"a plain panel over a dimmed screen", CGRectMake(0, 0, 320, 480), UIColor::colorWithWhite(0, 0.6), true, false,
+         false, true},
+        {"the dimming below a header", CGRectMake(0, 44, 320, 400), UIColor::rgb255(80, 80, 80, 0.8), true, false,
+         false, true},
+        {"a declared panel over it", CGRectMake(0, 0, 320, 480), UIColor::colorWithWhite(0, 0.6), true, true, false,
+         false},
+        {"a declared panel over it, sliding in", CGRectMake(0, 0, 320, 480), UIColor::colorWithWhite(0, 0.6), true,
+         true, true, false},
+        {"a small dark box", CGRectMake(60, 160, 200, 160), UIColor::colorWithWhite(0, 0.6), true, false, false, false},
+        {"a light veil", CGRectMake(0, 0, 320, 480), UIColor::colorWithWhite(1, 0.9), true, false, false, false},
+        {"a shade that takes no touches", CGRectMake(0, 0, 320, 480), UIColor::colorWithWhite(0, 0.6), false, false,
+         false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dim = std::make_shared<UIView>(c.frame);
+        dim->setBackgroundColor(c.colour);
+        dim->setUserInteractionEnabled(c.touches);
+        auto tapped = std::make_shared<int>(0);
+        dim->addGestureRecognizer(
+            std::make_shared<UITapGestureRecognizer>(nullptr, "close", [tapped](const auto&) { ++*tapped; }));
+        auto list = std::make_shared<UIView>(CGRectMake(0, c.hidden ? 480 : 200, 320, 200));
+        list->setBackgroundColor(UIColor::whiteColor());
+        form->view()->addSubview(dim);
+        form->view()->addSubview(list);
+        if (c.declared) KeyScope::panel(list, [] {});
+        UIEvents::settle();
+        EXPECT_EQ(KeyScope::takeUndeclaredPanels_forTesting().size(), c.named ? 1u : 0u);
+        finishAnimations(1);
+        const CGPoint above = CGPointMake(160, 100);
+        UIEvents::tapAt(above);
+        EXPECT_EQ(*tapped, c.touches && CGRectContainsPoint(c.frame, above) ? 1 : 0) << "clicks act as before";
+        EXPECT_THAT(KeyScope::takeUndeclaredPanels_forTesting(), IsEmpty()) << "named once";
+        dim->removeFromSuperview();
+        list->removeFromSuperview();
+    }
+}
+
 }  // namespace

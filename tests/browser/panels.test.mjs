@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   atRest, backUntil, bindDemoCard, openConsultForm, openPage, pageProblems, rawClick, shots, startApplication,
-  tapTile, test, useBrowser, waitUntil, walkApplication as walk,
+  signInDemoUser, tapSecondPageTile, tapTile, test, useBrowser, waitUntil, walkApplication as walk,
 } from './support.mjs';
 
 useBrowser();
@@ -157,6 +157,36 @@ test('Escape on every drop-down and filter closes it, and the focus is back on i
       5000);
     assert.equal(await screen.getByText('选择就诊卡', { exact: true }).count(), 0, 'nothing under it was opened');
     await page.screenshot({ path: path.join(shots, 'panels-card-chosen.png') });
+  }));
+
+// A hospital's doctor list dims itself under its two department lists: they
+// take the keys (Tab stays in them), Escape closes them at once as a tap on
+// the dimming does, and a click on the dimming closes them too.
+test("the hospital's department lists over its doctors are a pop-up for the keys", () => walk(
+  async ({ page, screen, shows, button }) => {
+    await signInDemoUser(page);
+    await screen.getByRole('tab', { name: '首页' }).click();
+    await tapSecondPageTile(page, '找医院');
+    await screen.getByText('青禾市第一人民医院', { exact: true }).first().click();
+    await shows('青禾市人民路1号');
+    await screen.getByText('医生', { exact: true }).first().click();
+    await shows('李明华');
+    await atRest(page);
+    const departments = screen.getByText('科室', { exact: true }).first();
+    await escapeCloses(page, departments, '科室', {
+      inside: async () => {
+        await page.keyboard.press('Tab');
+        assert.ok((await focused(page)).inScope, 'Tab stays in the department lists');
+        await page.screenshot({ path: path.join(shots, 'panels-hospital-departments.png') });
+      },
+    });
+    await rawClick(page, departments);
+    await waitScope(page, true, 'the department lists');
+    await atRest(page);
+    const phone = await screen.boundingBox();
+    await page.mouse.click(phone.x + phone.width / 2, phone.y + phone.height - 40);
+    await waitScope(page, false, 'the department lists');
+    await shows('李明华');
   }));
 
 // The record's date is set by its wheel alone: keys typed on it at once

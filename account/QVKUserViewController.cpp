@@ -55,7 +55,8 @@ void QVKUserViewController::viewDidLoad() {
         totalsCount_ = 0;
         mainTable_->reloadData();
     });
-    loadMessage();
+    // The unread count is read as the tab appears (viewWillAppear), the
+    // first time too.
 }
 
 void QVKUserViewController::viewWillAppear(bool animated) {

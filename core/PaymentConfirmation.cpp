@@ -10,6 +10,7 @@
 #include "core/AllMethod.h"
 #include "core/AllMethodDelegate.h"
 #include "core/MoneyText.h"
+#include "core/SignedInUserRecord.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
@@ -28,21 +29,42 @@ namespace qv {
 
 namespace {
 
-struct Run {
-    PaymentConfirmation::Road road;
-    std::int64_t asked = 0, tries = 4;
-    double interval = 2;
+// A bill is the signed-in person's: every bill below is kept and asked
+// about under the user id that handed it over, and only that person's
+// session sees it or has it asked about (`Held`).
+struct Held {
+    std::string owner, bill;
+    auto operator<=>(const Held&) const = default;
 };
 
-// The bills being confirmed live in the user defaults (bill → end of its
-// wait, seconds since 1970 on the wall clock), so that a restart keeps them;
-// the asks that run, and the bills this process's wallets hold, live here.
-// Once this process has set or read a bill's end, the wait runs on the
-// steady clock, so that the wall clock set back or forward neither holds a
-// bill nor frees it. All are read and changed under the book's mutex.
+// Whose bills are the ones handled now: the signed-in person's id ("-" for
+// nobody, a key the disk keeps).
+std::string ownerNow() {
+    std::string id = SignedInUserRecord::userIdText();
+    return id.empty() ? "-" : id;
+}
+Held heldNow(const std::string& bill) { return {ownerNow(), bill}; }
+bool ownedNow(const Held& held) { return held.owner == ownerNow(); }
+
+struct Run {
+    PaymentConfirmation::Road road;
+    std::string owner;
+    std::int64_t asked = 0, tries = 4;
+    double interval = 2;
+    Held held() const { return {owner, road.bill}; }
+};
+
+// The bills being confirmed live in the user defaults (user id → bill →
+// end of its wait, seconds since 1970 on the wall clock), so that a restart
+// keeps them; the asks that run, and the bills this process's wallets hold,
+// live here. Once this process has set or read a bill's end, the wait runs
+// on the steady clock, so that the wall clock set back or forward neither
+// holds a bill nor frees it. All are read and changed under the book's
+// mutex.
 constexpr const char* kPendingKey = "paymentsBeingConfirmed";
 // What each pending bill's wallet can be asked about it (WalletSend's
-// query: the wallet and the attempt's fields), kept beside it.
+// query: the wallet and the attempt's fields), kept beside it (user id →
+// bill → query).
 constexpr const char* kWalletKey = "paymentsWalletQueries";
 
 double waitSeconds() {
@@ -63,70 +85,110 @@ struct Watcher {
     std::function<void()> update;
 };
 
+pf::NSUserDefaults& defaults() { return pf::NSUserDefaults::standardUserDefaults(); }
+
+// One person's part of a kept dictionary (user id → bill → value).
+pf::Value ownersPart(const pf::Value& all, const std::string& owner) {
+    pf::Value part = all[owner];
+    return part.isDict() ? part : pf::Value::dict();
+}
+void setOwnersPart(const char* key, pf::Value all, const std::string& owner, const pf::Value& part) {
+    if (part.count()) all.setObject(part, owner);
+    else all.removeObjectForKey(owner);
+    defaults().setObject(all.count() ? all : pf::Value(), key);
+}
+
+struct Book;
+Book& book();
+
 struct Book {
     std::mutex mutex;
-    std::map<std::string, std::shared_ptr<Run>> running;
-    std::map<std::string, WalletAsking> walletAsks;
+    std::map<Held, std::shared_ptr<Run>> running;
+    std::map<Held, WalletAsking> walletAsks;
     std::vector<Watcher> watchers;
-    std::set<std::string> handed;
+    std::set<Held> handed;
     // Every bill handed over or asked about by this process: the others
     // pending are from before it.
-    std::set<std::string> seen;
+    std::set<Held> seen;
     std::string last;
     // The end of each pending bill's wait on the steady clock, as this
     // process set or first read it.
-    std::map<std::string, double> ends;
+    std::map<Held, double> ends;
 
-    // An end further ahead than a whole wait from now was never written by
-    // this clock: it is brought in (and kept so), so that it ends.
-    static pf::Value pending() {
-        pf::Value kept = pf::NSUserDefaults::standardUserDefaults().dictionaryForKey(kPendingKey);
-        if (!kept.isDict()) return pf::Value::dict();
-        const double latest = pf::wallClockNow() + waitSeconds();
-        bool brought = false;
-        for (const std::string& bill : kept.dictValue().keys()) {
-            if (kept[bill].doubleValue() <= latest) continue;
-            kept.setObject(pf::Value(latest), bill);
-            brought = true;
-        }
-        if (brought) pf::NSUserDefaults::standardUserDefaults().setObject(kept, kPendingKey);
-        return kept;
-    }
     // A kept end (wall clock) on the steady clock, as the wall clock stands.
     static double steadyEnd(const pf::Value& until) {
         return pf::clockNow() + until.doubleValue() - pf::wallClockNow();
     }
-    // Whether the bill's wait runs: it is pending and its end has not come.
-    bool waiting(const std::string& bill) {
-        const pf::Value until = pending()[bill];
-        if (until.isNil()) return false;
-        auto end = ends.try_emplace(bill, steadyEnd(until)).first;
-        return end->second > pf::clockNow();
+    double endOf(const Held& held, const pf::Value& until) {
+        return ends.try_emplace(held, steadyEnd(until)).first->second;
     }
-    // `until` on the wall clock; nil: no longer pending.
-    void setPending(const std::string& bill, const pf::Value& until) {
-        pf::Value all = pending();
-        if (until.isNil()) {
-            all.removeObjectForKey(bill);
-            ends.erase(bill);
-        } else {
-            all.setObject(until, bill);
-            ends[bill] = steadyEnd(until);
+
+    // Every person's pending bills. A bill whose wait is over is no longer
+    // pending, whoever's it is, and goes from the disk with what its wallet
+    // could be asked (so nothing of a person who signed out stays longer
+    // than the order's own time limit); an end further ahead than a whole
+    // wait from now was never written by this clock: it is brought in (and
+    // kept so), so that it ends.
+    static pf::Value allPending() {
+        pf::Value kept = defaults().dictionaryForKey(kPendingKey);
+        if (!kept.isDict()) return pf::Value::dict();
+        const double now = pf::clockNow(), latest = pf::wallClockNow() + waitSeconds();
+        bool changed = false;
+        std::vector<Held> gone;
+        for (const std::string& owner : kept.dictValue().keys()) {
+            pf::Value bills = kept[owner];
+            if (!bills.isDict()) {
+                kept.removeObjectForKey(owner);
+                changed = true;
+                continue;
+            }
+            for (const std::string& bill : bills.dictValue().keys()) {
+                const Held held{owner, bill};
+                if (bills[bill].doubleValue() > latest) {
+                    bills.setObject(pf::Value(latest), bill);
+                    book().ends[held] = steadyEnd(pf::Value(latest));
+                    changed = true;
+                }
+                if (book().endOf(held, bills[bill]) <= now) {
+                    bills.removeObjectForKey(bill);
+                    book().ends.erase(held);
+                    gone.push_back(held);
+                    changed = true;
+                }
+            }
+            if (bills.count()) kept.setObject(bills, owner);
+            else kept.removeObjectForKey(owner);
         }
-        pf::NSUserDefaults::standardUserDefaults().setObject(all.count() ? all : pf::Value(), kPendingKey);
+        if (changed) defaults().setObject(kept.count() ? kept : pf::Value(), kPendingKey);
+        for (const Held& held : gone) setWalletQuery(held, pf::Value());
+        return kept;
+    }
+    static pf::Value pending(const Held& held) { return ownersPart(allPending(), held.owner)[held.bill]; }
+    static void setPending(const Held& held, const pf::Value& until) {
+        pf::Value all = allPending();
+        pf::Value bills = ownersPart(all, held.owner);
+        if (until.isNil()) {
+            bills.removeObjectForKey(held.bill);
+            book().ends.erase(held);
+        } else {
+            bills.setObject(until, held.bill);
+            book().ends[held] = steadyEnd(until);
+        }
+        setOwnersPart(kPendingKey, std::move(all), held.owner, bills);
         // A bill no longer pending has nothing left to ask its wallet.
-        if (until.isNil()) setWalletQuery(bill, pf::Value());
+        if (until.isNil()) setWalletQuery(held, pf::Value());
     }
-    static pf::Value walletQueries() {
-        pf::Value kept = pf::NSUserDefaults::standardUserDefaults().dictionaryForKey(kWalletKey);
-        return kept.isDict() ? kept : pf::Value::dict();
+    static pf::Value walletQuery(const Held& held) {
+        return ownersPart(defaults().dictionaryForKey(kWalletKey), held.owner)[held.bill];
     }
-    static void setWalletQuery(const std::string& bill, const pf::Value& query) {
-        pf::Value all = walletQueries();
-        if (query.isNil() && all[bill].isNil()) return;
-        if (query.isNil()) all.removeObjectForKey(bill);
-        else all.setObject(query, bill);
-        pf::NSUserDefaults::standardUserDefaults().setObject(all.count() ? all : pf::Value(), kWalletKey);
+    static void setWalletQuery(const Held& held, const pf::Value& query) {
+        pf::Value all = defaults().dictionaryForKey(kWalletKey);
+        if (!all.isDict()) all = pf::Value::dict();
+        pf::Value queries = ownersPart(all, held.owner);
+        if (query.isNil() && queries[held.bill].isNil()) return;
+        if (query.isNil()) queries.removeObjectForKey(held.bill);
+        else queries.setObject(query, held.bill);
+        setOwnersPart(kWalletKey, std::move(all), held.owner, queries);
     }
 };
 
@@ -149,7 +211,7 @@ Book& book() {
 }
 
 void askOnce(const std::shared_ptr<Run>& run);
-void askWalletIfDue(const std::string& bill);
+void askWalletIfDue(const Held& held);
 
 // Each ask has a delegate of its own, which reads no tag.
 constexpr long kProductAskTag = 0;
@@ -171,19 +233,36 @@ private:
     PaymentConfirmation::Heard heard_;
 };
 
+// A road whose person signed out ends without a word: its server is asked
+// no more, and nothing of it is said to whoever is signed in now. Its bill
+// stays that person's (paid, once the server knew it), and is asked about
+// again when a screen of theirs finds it pending. Under the book's mutex.
+void dropSignedOutRun(const std::shared_ptr<Run>& run, bool known) {
+    book().running.erase(run->held());
+    if (known) Book::setPending(run->held(), pf::Value());
+    else book().seen.erase(run->held());
+}
+void dismissPendingOverlay() {
+    if (pf::ProgressHUD::state().status == PaymentConfirmation::kPending) pf::ProgressHUD::dismiss();
+}
+
 void end(const std::shared_ptr<Run>& run, bool known) {
+    const bool signedOut = !ownedNow(run->held());
     {
         std::lock_guard lock(book().mutex);
-        auto it = book().running.find(run->road.bill);
+        auto it = book().running.find(run->held());
         // A reset (tests) dropped the run: it has nobody to tell.
         if (it == book().running.end() || it->second != run) return;
-        if (!known && run->asked < run->tries) {
+        if (signedOut) {
+            dropSignedOutRun(run, known);
+        } else if (!known && run->asked < run->tries) {
             // Asked again later, on the main loop.
         } else {
             book().running.erase(it);
-            if (known) book().setPending(run->road.bill, pf::Value());
+            if (known) Book::setPending(run->held(), pf::Value());
         }
     }
+    if (signedOut) return dismissPendingOverlay();
     if (!known && run->asked < run->tries) {
         pf::ProgressHUD::showWithStatus(PaymentConfirmation::kPending);
         pf::dispatchAfterMain(run->interval, [run] { askOnce(run); });
@@ -198,14 +277,19 @@ void end(const std::shared_ptr<Run>& run, bool known) {
     if (run->road.unconfirmed) run->road.unconfirmed();
     // Its server does not know it: its wallet, if it can be asked, is asked
     // while the order shows.
-    askWalletIfDue(run->road.bill);
+    askWalletIfDue(run->held());
 }
 
 void askOnce(const std::shared_ptr<Run>& run) {
     {
         std::lock_guard lock(book().mutex);
-        auto it = book().running.find(run->road.bill);
+        auto it = book().running.find(run->held());
         if (it == book().running.end() || it->second != run) return;
+        if (!ownedNow(run->held())) {
+            dropSignedOutRun(run, false);
+            dismissPendingOverlay();
+            return;
+        }
     }
     ++run->asked;
     pf::ProgressHUD::showWithStatus(PaymentConfirmation::kPending);
@@ -238,28 +322,30 @@ bool someWatcherShows() {
     });
 }
 
-// Whether the bill's wallet may be asked now: it is pending, no road asks
-// about it and no wallet holds it, its wallet can be asked, and no ask is
-// out or waiting its turn. Under the book's mutex.
-bool walletAskDue(const std::string& bill) {
-    if (book().running.count(bill) || book().handed.count(bill)) return false;
-    if (Book::walletQueries()[bill].isNil()) return false;
-    if (!book().waiting(bill)) return false;
-    auto it = book().walletAsks.find(bill);
+// Whether the bill's wallet may be asked now: it is the signed-in person's
+// and pending, no road asks about it and no wallet holds it, its wallet can
+// be asked, and no ask is out or waiting its turn. Under the book's mutex.
+bool walletAskDue(const Held& held) {
+    if (!ownedNow(held)) return false;
+    if (book().running.count(held) || book().handed.count(held)) return false;
+    if (Book::walletQuery(held).isNil()) return false;
+    // (A bill whose wait is over is no longer kept.)
+    if (Book::pending(held).isNil()) return false;
+    auto it = book().walletAsks.find(held);
     // (A wait's timer fires at its end, on the same clock.)
     return it == book().walletAsks.end() || (!it->second.out && pf::clockNow() + 1e-6 >= it->second.next);
 }
 
 
-void walletAnswered(const std::string& bill, const pf::WalletAnswer& answer) {
+void walletAnswered(const Held& held, const pf::WalletAnswer& answer) {
     std::vector<std::function<void()>> updates;
     double wait = 0;
     {
         std::lock_guard lock(book().mutex);
-        auto it = book().walletAsks.find(bill);
+        auto it = book().walletAsks.find(held);
         // A reset (tests) dropped the ask: it has nobody to tell.
         if (it == book().walletAsks.end() || !it->second.out) return;
-        if (answer.kind == pf::WalletAnswer::NotKnown) {
+        if (answer.kind == pf::WalletAnswer::NotKnown && ownedNow(held)) {
             WalletAsking& asking = it->second;
             asking.out = false;
             asking.wait = asking.wait > 0 ? std::min(asking.wait * 2, walletWaitLongest()) : walletWaitFirst();
@@ -269,13 +355,20 @@ void walletAnswered(const std::string& bill, const pf::WalletAnswer& answer) {
             book().walletAsks.erase(it);
             // A road that started meanwhile (the person paid again) keeps
             // its own course.
-            if (book().running.count(bill)) return;
+            if (book().running.count(held)) return;
+            // Its person signed out meanwhile: no word goes on being
+            // waited for; the bill is asked about when their screen shows
+            // it again.
+            if (answer.kind == pf::WalletAnswer::NotKnown) return;
             // Paid: its server hears it from the wallet, and until a load
             // shows it paid there the bill stays pending, with nothing more
             // to ask the wallet. Closed unpaid: nothing was taken, and the
             // order is payable again.
-            if (answer.kind == pf::WalletAnswer::Paid) Book::setWalletQuery(bill, pf::Value());
-            else book().setPending(bill, pf::Value());
+            if (answer.kind == pf::WalletAnswer::Paid) Book::setWalletQuery(held, pf::Value());
+            else Book::setPending(held, pf::Value());
+            // The screens showing now are the person's own only while they
+            // are signed in.
+            if (!ownedNow(held)) return;
             someWatcherShows();
             for (const Watcher& w : book().watchers)
                 if (w.update) updates.push_back(w.update);
@@ -284,21 +377,21 @@ void walletAnswered(const std::string& bill, const pf::WalletAnswer& answer) {
     if (answer.kind == pf::WalletAnswer::NotKnown) {
         // Asked again once the wait is over, if a screen of orders shows
         // then; otherwise when one shows the bill again.
-        pf::dispatchAfterMain(wait, [bill] { askWalletIfDue(bill); });
+        pf::dispatchAfterMain(wait, [held] { askWalletIfDue(held); });
         return;
     }
     for (const auto& update : updates) update();
 }
 
-void askWalletIfDue(const std::string& bill) {
+void askWalletIfDue(const Held& held) {
     pf::Value query;
     {
         std::lock_guard lock(book().mutex);
-        if (!walletAskDue(bill) || !someWatcherShows()) return;
-        query = Book::walletQueries()[bill];
-        book().walletAsks[bill].out = true;
+        if (!walletAskDue(held) || !someWatcherShows()) return;
+        query = Book::walletQuery(held);
+        book().walletAsks[held].out = true;
     }
-    pf::WalletAnswer::ask(query, [bill](const pf::WalletAnswer& answer) { walletAnswered(bill, answer); });
+    pf::WalletAnswer::ask(query, [held](const pf::WalletAnswer& answer) { walletAnswered(held, answer); });
 }
 
 }  // namespace
@@ -311,28 +404,30 @@ std::shared_ptr<Run> makeRun(PaymentConfirmation::Road road) {
     run->tries = std::max<std::int64_t>(1, settings.integer("pay.confirmTries", 4));
     run->interval = static_cast<double>(std::max<std::int64_t>(0, settings.integer("pay.confirmInterval", 2)));
     run->road = std::move(road);
+    run->owner = ownerNow();
     return run;
 }
 
 }  // namespace
 
 bool PaymentConfirmation::handOver(const std::string& bill, const std::function<bool()>& hand) {
+    const Held held = heldNow(bill);
     {
         std::lock_guard lock(book().mutex);
-        book().handed.insert(bill);
-        book().seen.insert(bill);
+        book().handed.insert(held);
+        book().seen.insert(held);
         book().last = bill;
     }
     // Kept on the disk only once the wallet's payment may have left for
     // its server, and forgotten there at its server's certain no.
     // What its server can be asked about it is kept beside it.
-    pf::WalletSend::watch([bill](pf::WalletSend::Step step, const pf::Value& query) {
+    pf::WalletSend::watch([held](pf::WalletSend::Step step, const pf::Value& query) {
         std::lock_guard lock(book().mutex);
-        if (!book().handed.count(bill) || book().running.count(bill)) return;
+        if (!book().handed.count(held) || book().running.count(held)) return;
         const bool leaving = step == pf::WalletSend::Step::Leaving;
-        book().setPending(bill, leaving ? pf::Value(pf::wallClockNow() + waitSeconds()) : pf::Value());
-        if (leaving) Book::setWalletQuery(bill, query);
-        book().walletAsks.erase(bill);
+        Book::setPending(held, leaving ? pf::Value(pf::wallClockNow() + waitSeconds()) : pf::Value());
+        if (leaving) Book::setWalletQuery(held, query);
+        book().walletAsks.erase(held);
     });
     const bool took = hand();
     if (!took) refused(bill);
@@ -341,19 +436,21 @@ bool PaymentConfirmation::handOver(const std::string& bill, const std::function<
 
 void PaymentConfirmation::refused(const std::string& bill) {
     if (bill.empty()) return;
+    const Held held = heldNow(bill);
     std::lock_guard lock(book().mutex);
-    book().handed.erase(bill);
-    if (!book().running.count(bill)) book().setPending(bill, pf::Value());
+    book().handed.erase(held);
+    if (!book().running.count(held)) Book::setPending(held, pf::Value());
 }
 
 void PaymentConfirmation::walletLetGo(const std::string& bill) {
     if (bill.empty()) return;
+    const Held held = heldNow(bill);
     {
         std::lock_guard lock(book().mutex);
-        if (!book().handed.erase(bill) || book().running.count(bill)) return;
-        if (Book::pending()[bill].isNil()) book().setPending(bill, pf::Value(pf::wallClockNow() + waitSeconds()));
+        if (!book().handed.erase(held) || book().running.count(held)) return;
+        if (Book::pending(held).isNil()) Book::setPending(held, pf::Value(pf::wallClockNow() + waitSeconds()));
     }
-    askWalletIfDue(bill);
+    askWalletIfDue(held);
 }
 
 std::string PaymentConfirmation::lastHandedOver() {
@@ -365,11 +462,12 @@ void PaymentConfirmation::start(Road road) {
     auto run = makeRun(std::move(road));
     {
         std::lock_guard lock(book().mutex);
-        book().setPending(run->road.bill, pf::Value(pf::wallClockNow() + waitSeconds()));
-        book().handed.erase(run->road.bill);
-        book().seen.insert(run->road.bill);
-        if (book().running.count(run->road.bill)) return;
-        book().running[run->road.bill] = run;
+        const Held held = run->held();
+        Book::setPending(held, pf::Value(pf::wallClockNow() + waitSeconds()));
+        book().handed.erase(held);
+        book().seen.insert(held);
+        if (book().running.count(held)) return;
+        book().running[held] = run;
     }
     askOnce(run);
 }
@@ -378,27 +476,25 @@ bool PaymentConfirmation::resume(Road road) {
     auto run = makeRun(std::move(road));
     {
         std::lock_guard lock(book().mutex);
-        const std::string& bill = run->road.bill;
-        if (book().seen.count(bill)) return false;
-        if (!book().waiting(bill)) return false;
-        book().seen.insert(bill);
-        book().running[bill] = run;
+        const Held held = run->held();
+        if (book().seen.count(held)) return false;
+        if (Book::pending(held).isNil()) return false;
+        book().seen.insert(held);
+        book().running[held] = run;
     }
     askOnce(run);
     return true;
 }
 
 bool PaymentConfirmation::isPending(const std::string& bill) {
+    const Held held = heldNow(bill);
     std::lock_guard lock(book().mutex);
-    if (book().running.count(bill) || book().handed.count(bill)) return true;
-    if (Book::pending()[bill].isNil()) return false;
-    if (book().waiting(bill)) {
-        // Shown pending: its wallet is asked, once the screen has drawn.
-        if (walletAskDue(bill)) pf::dispatchAsyncMain([bill] { askWalletIfDue(bill); });
-        return true;
-    }
-    book().setPending(bill, pf::Value());
-    return false;
+    if (book().running.count(held) || book().handed.count(held)) return true;
+    // (A bill whose wait is over is no longer kept.)
+    if (Book::pending(held).isNil()) return false;
+    // Shown pending: its wallet is asked, once the screen has drawn.
+    if (walletAskDue(held)) pf::dispatchAsyncMain([held] { askWalletIfDue(held); });
+    return true;
 }
 
 void PaymentConfirmation::watch(pf::UIViewController& screen, std::function<void()> update) {
@@ -409,9 +505,10 @@ void PaymentConfirmation::watch(pf::UIViewController& screen, std::function<void
 }
 
 void PaymentConfirmation::settled(const std::string& bill) {
+    const Held held = heldNow(bill);
     std::lock_guard lock(book().mutex);
-    book().handed.erase(bill);
-    if (!Book::pending()[bill].isNil()) book().setPending(bill, pf::Value());
+    book().handed.erase(held);
+    if (!Book::pending(held).isNil()) Book::setPending(held, pf::Value());
 }
 
 void PaymentConfirmation::askProduct(const std::string& url, long method,

@@ -43,6 +43,15 @@
 // the same order names it alike (consultBill, medicineBill, the hospital's
 // trade), so a new bill number per attempt hides nothing.
 //
+// A bill is the person's who handed it over: it is kept under their user
+// id, and only while they are signed in is it pending, asked about (its
+// road, its wallet) or shown so. After a sign-out the next person's screens
+// see nothing of it and ask nothing of it; a road still asking ends without
+// a word. The person signed in again within its wait finds it pending as
+// they left it, and asked about again: their payment may have left, and
+// their order is not offered for payment twice meanwhile. Its wait over, it
+// goes from the disk, whoever's it is.
+//
 // A road whose screen has gone still ends: its ask answers "not known" and
 // the last word is the alert.
 //

@@ -59,13 +59,16 @@ public:
     // kUserSignedOutNotification. In one user-defaults batch, saved at
     // once: the whole record (every key a login writes, the password's slot
     // and the unsent quick question ziXun), the call-service sub-account
-    // named after the user's number (voip_subaccount), the current patient
-    // card and the identity the hospital tab looks cards up with (patient,
+    // named after the user's number (voip_subaccount), the chosen hospital
+    // and its address (hostipal, world_web_url), the current patient card
+    // and the identity the hospital tab looks cards up with (patient,
     // band_phone, band_id, band_name), the cards found at every hospital
     // (patientCardInfo) and the recent medicine searches (recentArr). Then
     // the password and the sub-account's secrets from the secure store, and
     // the voice recordings in the home folder. What is not the user's stays:
-    // the chosen city and hospital, the home tiles, the device's token.
+    // the chosen city, the home tiles, the device's token. The payments
+    // being confirmed stay the user's, seen by nobody else
+    // (PaymentConfirmation).
     static void signOut();
 };
 

@@ -89,11 +89,13 @@ std::string confirmBillURL(const std::string& billId) {
     return pf::format("%@/orderPay/updateOrderLedPay/%@", restBase(), billId);
 }
 
-PaymentConfirmation::Ask consultPaymentAsk(const std::string& orderURL, const std::string& statusBefore) {
-    return [url = orderURL, statusBefore](PaymentConfirmation::Heard heard) {
+PaymentConfirmation::Ask consultPaymentAsk(const std::string& orderURL, const std::string& statusBefore,
+                                           std::function<void(const pf::Value& answer)> read) {
+    return [url = orderURL, statusBefore, read](PaymentConfirmation::Heard heard) {
         PaymentConfirmation::askProduct(
             url, AllMethod::GET,
-            [statusBefore](const pf::Value& answer) {
+            [statusBefore, read](const pf::Value& answer) {
+                if (read) read(answer);
                 std::string status = orderText(answer["data"]["status"]);
                 return !status.empty() && status != "0" && status != statusBefore;
             },

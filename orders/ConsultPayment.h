@@ -43,8 +43,11 @@ std::string confirmBillURL(const std::string& billId);
 // bill is the order (consultBill), the server knows the payment once the screen's own
 // load of the order (a GET whose data carries "status") shows a status
 // other than "0" and other than the one it had when the payment began, and
-// the user is pointed to the orders.
-PaymentConfirmation::Ask consultPaymentAsk(const std::string& orderURL, const std::string& statusBefore);
+// the user is pointed to the orders. Each successful answer of an ask goes
+// to `read` too: the screen shows the order it read rather than reading it
+// again when the road ends.
+PaymentConfirmation::Ask consultPaymentAsk(const std::string& orderURL, const std::string& statusBefore,
+                                           std::function<void(const pf::Value& answer)> read);
 inline constexpr const char* kConsultOrderList = "“订单”";
 
 // The order string of a consultation payment: subject "咨询费用", body

@@ -82,9 +82,11 @@ std::shared_ptr<pf::RichTextLabel> richLabel(const pf::CGRect& frame, const std:
 }  // namespace
 
 void QVKAdviceAndMedinceViewController::viewDidLoad() {
-    // A wallet's word about a payment shown pending: the orders are read again.
+    // A wallet's word about a payment shown pending: the orders are read
+    // again, at once while they show, else as they next appear (which reads
+    // them anyway).
     PaymentConfirmation::watch(*this, [weak = weakSelf<QVKAdviceAndMedinceViewController>()] {
-        if (auto self = weak.lock(); self && !self->isAppointOrder_) self->loadData();
+        if (auto self = weak.lock(); self && self->isVisible() && !self->isAppointOrder_) self->loadData();
     });
     pf::CGFloat W = screenWidth(), H = screenHeight();
     view()->setBackgroundColor(grey(240));

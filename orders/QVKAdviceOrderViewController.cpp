@@ -123,21 +123,40 @@ void QVKAdviceOrderViewController::viewWillAppear(bool) {
 
 void QVKAdviceOrderViewController::viewWillDisappear(bool) { pf::ProgressHUD::dismiss(); }
 
-void QVKAdviceOrderViewController::request(const std::string& url, long method, long tag) {
+void QVKAdviceOrderViewController::request(const std::string& url, long method, long tag, const Value& object) {
     pf::ProgressHUD::show();
-    AllMethod::postData(Value(), shared_from_this(), url, method, tag, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(), url, method, tag, object, true);
 }
 
-void QVKAdviceOrderViewController::loadOrderPayDetail() {
+void QVKAdviceOrderViewController::loadOrderPayDetail(bool detailInHand) {
     request(
         pf::format("%@/orderPay/advOrderPay/%@/%@", restBase(), orderText(orderId_), SignedInUserRecord::userIdText()),
-        AllMethod::GET, kPayRecordTag);
+        AllMethod::GET, kPayRecordTag, Value(detailInHand));
+}
+
+void QVKAdviceOrderViewController::takeDetail(const Value& answer) {
+    orderDetailInfo_ = answer["data"].isDict() ? answer["data"] : Value::dict();
+    attachments_.clear();
+    for (const Value& item : orderDetailInfo_["attachmentList"].arrayValue()) {
+        auto image = std::make_shared<pf::UIImageView>();
+        pf::setImageWithURL(image, textOf(item["attachmentURL"]), pf::UIImage::imageNamed("pic_placeholder"));
+        attachments_.push_back(image);
+    }
+    buildRows();
+    payStatus_ = orderText(orderDetailInfo_["status"]);
+    // The server's own word from now on.
+    if (payStatus_ != "0") paidHere_ = false;
+    loaded_ = true;
+    updateBottomView();
+    tableView_->reloadData();
+    // A payment a restart cut off is asked about again.
+    if (payStatus_ == "0" || isContailCost_) PaymentConfirmation::resume(paymentRoad());
 }
 
 std::int64_t QVKAdviceOrderViewController::detailStatus() const { return orderDetailInfo_["status"].integerValue(); }
 
 void QVKAdviceOrderViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
-                                                        const Value&) {
+                                                        const Value& object) {
     pf::ProgressHUD::dismiss();
     // A refund whose answer was lost may have been asked: the order is read
     // again, and its button shows what the server holds.
@@ -165,28 +184,14 @@ void QVKAdviceOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
             split_.reloadCost(cost.value_or(0), fenOrZero(orderPayInfo_["coin"]));
             if (!orderPayInfo_["order_no"].isNilOrNull()) orderNo_ = orderPayInfo_["order_no"];
             updateAmount();
-            request(pf::format("%@/order/orderDetail/%@", restBase(), orderText(orderNo_)), AllMethod::GET, kDetailTag);
+            if (!object.boolValue())
+                request(pf::format("%@/order/orderDetail/%@", restBase(), orderText(orderNo_)), AllMethod::GET,
+                        kDetailTag);
             break;
         }
-        case kDetailTag: {
-            orderDetailInfo_ = answer["data"].isDict() ? answer["data"] : Value::dict();
-            attachments_.clear();
-            for (const Value& item : orderDetailInfo_["attachmentList"].arrayValue()) {
-                auto image = std::make_shared<pf::UIImageView>();
-                pf::setImageWithURL(image, textOf(item["attachmentURL"]), pf::UIImage::imageNamed("pic_placeholder"));
-                attachments_.push_back(image);
-            }
-            buildRows();
-            payStatus_ = orderText(orderDetailInfo_["status"]);
-            // The server's own word from now on.
-            if (payStatus_ != "0") paidHere_ = false;
-            loaded_ = true;
-            updateBottomView();
-            tableView_->reloadData();
-            // A payment a restart cut off is asked about again.
-            if (payStatus_ == "0" || isContailCost_) PaymentConfirmation::resume(paymentRoad());
+        case kDetailTag:
+            takeDetail(answer);
             break;
-        }
         case kSplitTag: {
             userBillId_ = orderText(answer["data"]["userBillId"]);
             if (split_.realCost() > 0) {
@@ -485,22 +490,32 @@ PaymentConfirmation::Road QVKAdviceOrderViewController::paymentRoad() {
     auto weak = weakSelf<QVKAdviceOrderViewController>();
     PaymentConfirmation::Road road;
     road.bill = billKey();
+    // The order detail the road's asks read: shown as the road ends, and
+    // not read again.
+    auto lastRead = std::make_shared<Value>();
     road.ask = consultPaymentAsk(pf::format("%@/order/orderDetail/%@", restBase(), orderText(orderNo_)),
-                                 orderText(orderDetailInfo_["status"]));
-    road.confirmed = [weak] {
+                                 orderText(orderDetailInfo_["status"]),
+                                 [lastRead](const Value& answer) { *lastRead = answer; });
+    // The pay record read again, and the detail unless an ask read it.
+    auto readAgain = [weak, lastRead] {
+        auto s = weak.lock();
+        if (!s) return;
+        if (lastRead->isNil()) return s->loadOrderPayDetail();
+        s->takeDetail(*lastRead);
+        s->loadOrderPayDetail(true);
+    };
+    road.confirmed = [weak, readAgain] {
         AllMethod::showAltMsg(Value("亲，您已支付成功！"));
         if (auto s = weak.lock()) {
             // Nothing offers to pay it again, however slow the reload.
             s->paidHere_ = true;
             s->updateBottomView();
             s->isContailCost_ = false;
-            s->loadOrderPayDetail();
+            readAgain();
         }
     };
     road.whereToLook = kConsultOrderList;
-    road.unconfirmed = [weak] {
-        if (auto s = weak.lock()) s->loadOrderPayDetail();
-    };
+    road.unconfirmed = readAgain;
     return road;
 }
 

@@ -45,8 +45,9 @@ public:
     bool respondsToSelector(std::string_view selector) const override;
     pf::Value performSelector(std::string_view selector, const std::vector<pf::Value>& args = {}) override;
 
-    // The pay record, then the order detail.
-    void loadOrderPayDetail();
+    // The pay record, then the order detail (unless `detailInHand`: a
+    // payment's ask has just read it).
+    void loadOrderPayDetail(bool detailInHand = false);
     void payButtonAction();
     void selectAction();
     void handlePayMethod(std::int64_t tag);
@@ -77,7 +78,9 @@ public:
                               const pf::Value& object) override;
 
 private:
-    void request(const std::string& url, long method, long tag);
+    void request(const std::string& url, long method, long tag, const pf::Value& object = pf::Value());
+    // The order detail's answer shown.
+    void takeDetail(const pf::Value& answer);
     void buildRows();
     void updateBottomView();
     void updateAmount();

@@ -209,20 +209,9 @@ void QVKOrderInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&,
     if (!read) return;
     const Value& answer = *read;
     switch (tag) {
-        case kLoadTag: {
-            dicDetail_ = answer["data"].isDict() ? answer["data"] : Value::dict();
-            leftTimes_ = dicDetail_["left_times"].integerValue();
-            orderType_ = orderText(dicDetail_["order_type"]);
-            takeCost(dicDetail_["service_cost"], dicDetail_["coin"], !loadedOnce_);
-            loadedOnce_ = true;
-            status_ = orderText(dicDetail_["status"]);
-            typeCode_ = orderText(dicDetail_["type_code"]);
-            myTable_->reloadData();
-            updateFootView();
-            // A payment a restart cut off is asked about again.
-            if (status_ == "0" || continuePaying()) PaymentConfirmation::resume(paymentRoad());
+        case kLoadTag:
+            takeOrder(answer);
             break;
-        }
         case kJointTag: {
             const Value& adv = dicOrder_["advOrder"];
             orderType_ = typeCode_ = orderText(adv["order_type"]);
@@ -255,6 +244,20 @@ void QVKOrderInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&,
         default:
             break;
     }
+}
+
+void QVKOrderInfoViewController::takeOrder(const Value& answer) {
+    dicDetail_ = answer["data"].isDict() ? answer["data"] : Value::dict();
+    leftTimes_ = dicDetail_["left_times"].integerValue();
+    orderType_ = orderText(dicDetail_["order_type"]);
+    takeCost(dicDetail_["service_cost"], dicDetail_["coin"], !loadedOnce_);
+    loadedOnce_ = true;
+    status_ = orderText(dicDetail_["status"]);
+    typeCode_ = orderText(dicDetail_["type_code"]);
+    myTable_->reloadData();
+    updateFootView();
+    // A payment a restart cut off is asked about again.
+    if (status_ == "0" || continuePaying()) PaymentConfirmation::resume(paymentRoad());
 }
 
 bool QVKOrderInfoViewController::continuePaying() const {
@@ -560,20 +563,27 @@ PaymentConfirmation::Road QVKOrderInfoViewController::paymentRoad() {
     auto weak = weakSelf<QVKOrderInfoViewController>();
     PaymentConfirmation::Road road;
     road.bill = consultBill(orderId_);
-    road.ask = consultPaymentAsk(orderURL(), status_);
-    road.confirmed = [weak] {
+    // The road's asks are the screen's own load: the order the last one
+    // read is shown as the road ends, and not read again.
+    auto lastRead = std::make_shared<Value>();
+    road.ask = consultPaymentAsk(orderURL(), status_, [lastRead](const Value& answer) { *lastRead = answer; });
+    auto show = [weak, lastRead] {
+        auto s = weak.lock();
+        if (!s) return;
+        if (lastRead->isNil()) s->getOrderAndPayInfo();
+        else s->takeOrder(*lastRead);
+    };
+    road.confirmed = [weak, show] {
         AllMethod::showAltMsg(Value("亲，您已支付成功！"));
         if (auto s = weak.lock()) {
             // This screen's own step: the paid order's button goes.
             s->buttonGone_ = true;
             s->btnPay_->setHidden(true);
-            s->getOrderAndPayInfo();
+            show();
         }
     };
     road.whereToLook = kConsultOrderList;
-    road.unconfirmed = [weak] {
-        if (auto s = weak.lock()) s->getOrderAndPayInfo();
-    };
+    road.unconfirmed = show;
     return road;
 }
 

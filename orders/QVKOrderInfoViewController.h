@@ -96,6 +96,8 @@ public:
 private:
     PaymentConfirmation::Road paymentRoad();
     void request(const std::string& url, long method, long tag);
+    // The order's load answered: shown.
+    void takeOrder(const pf::Value& answer);
     void updateFootView();
     void upateBottomButtonState(const std::string& status, const std::string& typeCode);
     bool continuePaying() const;

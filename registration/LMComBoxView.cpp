@@ -74,7 +74,7 @@ void LMComBoxView::defaultSettings() {
 void LMComBoxView::reloadData() {
     if (listTable_) listTable_->reloadData();
     if (count() == 0) {
-        if (titleLabel_) titleLabel_->setText("");
+        if (titleLabel_) titleLabel_->setText(emptyTitle_);
         return;
     }
     if (defaultIndex_ < 0 || static_cast<std::size_t>(defaultIndex_) >= count()) defaultIndex_ = 0;

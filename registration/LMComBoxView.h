@@ -3,7 +3,7 @@
 // owner's cards over a dimming layer, the current card marked; open, the
 // list is a pop-up for the keys (KeyScope::panel), closed by Escape. Reloading or
 // setting the title to an index stores that card as the current card (a
-// reload of no cards empties the bar); a choice is told to the delegate,
+// reload of no cards leaves the bar its empty title); a choice is told to the delegate,
 // which makes it current.
 #pragma once
 
@@ -38,6 +38,9 @@ public:
     void setSupView(std::shared_ptr<pf::UIView> v) { supView_ = std::move(v); }
     void setDelegate(std::weak_ptr<LMComBoxViewDelegate> d) { delegate_ = std::move(d); }
     void setOnTapEvent(std::function<void()> block) { onTapEvent_ = std::move(block); }
+    // What the bar says while it lists no card (nothing by default); a tap
+    // on it runs the tap event.
+    void setEmptyTitle(std::string title) { emptyTitle_ = std::move(title); }
     std::string currentTitle() const;
 
     void defaultSettings();
@@ -70,6 +73,7 @@ private:
     std::weak_ptr<pf::UIView> supView_;
     std::weak_ptr<LMComBoxViewDelegate> delegate_;
     std::function<void()> onTapEvent_;
+    std::string emptyTitle_;
     bool isOpen_ = false;
     std::shared_ptr<pf::UITableView> listTable_;
     std::shared_ptr<pf::UIImageView> arrow_;

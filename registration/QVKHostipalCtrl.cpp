@@ -24,6 +24,9 @@ constexpr const char* kFootFormat =
     "href='a'>切换医院</a>\t<a href='b'>添加就诊人</a></p></p>";
 // What the service buttons' pictures say.
 constexpr const char* kServiceNames[] = {"挂号", "挂号记录", "费用", "诊断", "报告单", "处方", "就诊卡"};
+// The tab's alert whose "是" opens the hospital chooser (the others' opens
+// the card list).
+constexpr std::int64_t kChooseHospitalAlert = 1;
 }  // namespace
 
 void QVKHostipalCtrl::viewDidLoad() {
@@ -48,8 +51,7 @@ void QVKHostipalCtrl::viewDidLoad() {
     // names none until the next person chooses one.
     observers_.add(kUserSignedOutNotification, [this](const pf::NSNotification&) {
         *cards_ = Value::array();
-        combox_->reloadData();
-        combox_->setHidden(true);
+        showCardBar();
         setTitle("我的医院");
         footLabel_->setText("");
     });
@@ -62,7 +64,10 @@ void QVKHostipalCtrl::buildComBox() {
     combox_->setDelegate(self<QVKHostipalCtrl>());
     combox_->setSupView(view());
     combox_->defaultSettings();
-    combox_->setOnTapEvent([this] { askToSetUp("还未设置就诊卡，是否前往设置？"); });
+    combox_->setOnTapEvent([this] {
+        if (HospitalContext::hasHospital()) askToSetUp("还未设置就诊卡，是否前往设置？");
+        else selectHospital();
+    });
     combox_->setTitlesList(cards_);
     view()->addSubview(combox_);
 }
@@ -98,9 +103,15 @@ void QVKHostipalCtrl::buildButtons() {
 void QVKHostipalCtrl::viewWillAppear(bool) {
     setRootTabBarHidden(*this, false);
     searchCard();
+    showCardBar();
+}
+
+void QVKHostipalCtrl::showCardBar() {
+    const bool chosen = HospitalContext::hasHospital();
+    combox_->setEmptyTitle(chosen ? "" : "请先选择医院");
     combox_->setTitlesList(cards_);
     combox_->reloadData();
-    combox_->setHidden(cards_->count() == 0);
+    combox_->setHidden(chosen && cards_->count() == 0);
 }
 
 void QVKHostipalCtrl::updateFootData() {
@@ -122,8 +133,7 @@ void QVKHostipalCtrl::searchCard() {
                 combox_->setDefaultIndex(static_cast<std::int32_t>(i));
                 break;
             }
-        combox_->reloadData();
-        combox_->setHidden(cards_->count() == 0);
+        showCardBar();
     };
     call.refused = [this](const HospitalAnswer* a, const std::string&) {
         if (a && pf::trimWhitespaceAndNewlines(a->codeText()) == "404") getEffectiveCard();
@@ -179,8 +189,17 @@ void QVKHostipalCtrl::askToSetUp(const std::string& message) {
     alert->show();
 }
 
-void QVKHostipalCtrl::alertViewClickedButtonAtIndex(pf::UIAlertView&, std::int64_t buttonIndex) {
-    if (buttonIndex == 1) addCard();
+void QVKHostipalCtrl::askToChooseHospital() {
+    auto alert = std::make_shared<pf::UIAlertView>("提示", "还未选择医院，是否前往选择？", self<QVKHostipalCtrl>(),
+                                                   "否", std::vector<std::string>{"是"});
+    alert->setTag(kChooseHospitalAlert);
+    alert->show();
+}
+
+void QVKHostipalCtrl::alertViewClickedButtonAtIndex(pf::UIAlertView& alert, std::int64_t buttonIndex) {
+    if (buttonIndex != 1) return;
+    if (alert.tag() == kChooseHospitalAlert) selectHospital();
+    else addCard();
 }
 
 void QVKHostipalCtrl::richTextLabelDidSelectLinkWithURL(pf::RichTextLabel&, const std::string& url) {
@@ -191,6 +210,11 @@ void QVKHostipalCtrl::richTextLabelDidSelectLinkWithURL(pf::RichTextLabel&, cons
 void QVKHostipalCtrl::functionButtonClicked(std::int64_t tag) {
     if (tag == 7) {
         cardList();
+        return;
+    }
+    // No hospital chosen: its cards are not known yet.
+    if (!HospitalContext::hasHospital()) {
+        askToChooseHospital();
         return;
     }
     if (cards_->count() == 0) {

@@ -3,7 +3,10 @@
 // patient cards at it in a drop-down whose choice is the current card, and
 // the services for that card. It keeps the hospital context up to date. A
 // sign-out takes the cards and the chosen hospital away, and cards
-// asked for a user no longer signed in are not shown.
+// asked for a user no longer signed in are not shown. With no hospital
+// chosen (a first start, or after a sign-out) the card bar says so and a
+// tap on it opens the chooser, and the services ask to choose one: the
+// person's cards are not known until then, so nothing says there are none.
 #pragma once
 
 #include <functional>
@@ -49,6 +52,10 @@ private:
     void buildComBox();
     void buildButtons();
     void askToSetUp(const std::string& message);
+    void askToChooseHospital();
+    // The drop-down with the cards held, or the invitation to choose a
+    // hospital when none is chosen.
+    void showCardBar();
     // The footer's "添加就诊人": the records the hospital holds for the
     // identity open in the card chooser; none asks to set a card up.
     void addPatient();

@@ -87,7 +87,7 @@ TEST_F(MeTabTest, SignedInTheUnreadCountGoesToTheOlderAPIWithItsParamsEscaped) {
     settleNetwork();
 
     auto counts = requestsTo("/message/messageList/1/1");
-    ASSERT_EQ(counts.size(), 2u) << "one from viewDidLoad, one from the first appearance";
+    ASSERT_EQ(counts.size(), 1u) << "read once as the tab first appears";
     const auto& r = counts[0];
     EXPECT_EQ(r.method, "GET");
     EXPECT_FALSE(r.pathWasEncrypted);

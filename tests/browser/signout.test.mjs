@@ -4,7 +4,8 @@
 // first launch shows, and neither the orders tab, the hospital tab nor the
 // messages show anything of the user: the hospital tab names no hospital.
 // Signed in again, the balances come back, and no hospital is current until
-// one is chosen. Screenshots go to <build>/browser/.
+// one is chosen: the card bar and 挂号 ask for one. Screenshots go to
+// <build>/browser/.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
@@ -80,13 +81,25 @@ test('signing out leaves nothing of the user on the me tab, the orders, the hosp
   assert.equal(await screen.getByRole('alertdialog').count(), 0);
   await shot('hospital');
 
-  // The same user again: the figures come back, and the hospital is chosen anew.
+  // The same user again: the figures come back, and the hospital is chosen
+  // anew. Until then the card bar says so, and 挂号 asks for a hospital
+  // rather than saying there is no card; its "是" opens the chooser.
   await signInDemoUser(page);
   await shows('12.0');
   await shot('signed-in-again');
   await tab('医院');
   await shows('我的医院');
+  await shows('请先选择医院');
   assert.ok(!(await screenText(page)).includes(hospital), 'the last hospital is not current');
   await shot('hospital-signed-in-again');
+  await screen.getByRole('button', { name: '挂号', exact: true }).click();
+  await answerAlert(page, '还未选择医院，是否前往选择？', '是');
+  await screen.getByText(hospital, { exact: true }).click();
+  await shows(hospital);
+  // The identity the cards were looked up with went with the sign-out: the
+  // tab offers to look them up again.
+  await answerAlert(page, '还未设置就诊卡，是否前往设置？', '否');
+  await shot('hospital-chosen-again');
+  assert.ok(!(await screenText(page)).includes('还未绑定就诊卡'), 'never said there is no card');
   assert.deepEqual(await pageProblems(page), []);
 });

@@ -229,7 +229,8 @@ TEST_F(PaymentConfirmationTest, AKeptEndIsNeverFurtherThanTheTimeLimitAhead) {
     };
     pf::Value kept = pf::Value::dict();
     for (const Case& c : cases) kept.setObject(c.end, c.bill);
-    pf::NSUserDefaults::standardUserDefaults().setObject(kept, "paymentsBeingConfirmed");
+    // Kept under the signed-in person's id ("-": nobody here).
+    pf::NSUserDefaults::standardUserDefaults().setObject(pf::Value::dict({{"-", kept}}), "paymentsBeingConfirmed");
     pf::NSUserDefaults::standardUserDefaults().reload();
     for (const Case& c : cases) EXPECT_EQ(PaymentConfirmation::isPending(c.bill), c.pendingNow) << c.bill;
     pf::RunLoop::main().advance(1801);

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/PaymentConfirmation.h"
+#include "core/SignedInUserRecord.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/CurlEngine.h"
@@ -16,6 +18,7 @@
 #include "platform/sdk/WalletSend.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIViewController.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "tests/platform/net/RawServer.h"
 #include "tests/support/ScreenTest.h"
 
@@ -67,6 +70,11 @@ protected:
         }
     }
     int asked() { return static_cast<int>(wallet_.requests().size()); }
+    static void signIn(const char* id) {
+        auto& d = pf::NSUserDefaults::standardUserDefaults();
+        d.setObject(pf::Value(id), "qwz_id");
+        d.setObject(pf::Value(id), "user_id");
+    }
 
     // The wallet's server: it drops every connection without a word until
     // it is reachable, then answers its word.
@@ -205,4 +213,73 @@ TEST_F(WalletAskTest, ABillTheWalletLetGoWithNoScreenToConfirmItIsAskedAbout) {
     EXPECT_EQ(asked(), 1);
     EXPECT_FALSE(PaymentConfirmation::isPending(bill));
     EXPECT_EQ(updates_, 1);
+}
+
+// A bill is the person's who paid it: once they sign out, the next person's
+// screens of orders neither show it pending nor have its wallet asked; the
+// same person signed in again finds it pending and asked about as before.
+TEST_F(WalletAskTest, ABillOfAPersonWhoSignedOutIsNeitherAskedAboutNorShownToTheNext) {
+    const std::string bill = "consult:first-person";
+    signIn("10001");
+    leaveUnconfirmed(bill);
+    EXPECT_EQ(asked(), 1);
+    pass(2);
+    EXPECT_EQ(asked(), 2);
+
+    qv::SignedInUserRecord::signOut();
+    signIn("10002");
+    EXPECT_FALSE(PaymentConfirmation::isPending(bill));
+    settle();
+    pass(60);
+    EXPECT_EQ(asked(), 2) << "the next person's orders ask nothing of it";
+    EXPECT_FALSE(PaymentConfirmation::isPending(bill));
+
+    qv::SignedInUserRecord::signOut();
+    signIn("10001");
+    EXPECT_TRUE(PaymentConfirmation::isPending(bill));
+    settle();
+    EXPECT_EQ(asked(), 3) << "its person's orders ask again";
+    word_ = "TRADE_CLOSED";
+    reachable_ = true;
+    pass(16);
+    EXPECT_EQ(asked(), 4);
+    EXPECT_FALSE(PaymentConfirmation::isPending(bill));
+    EXPECT_EQ(updates_, 1);
+}
+
+// A road still asking its server when its person signs out ends there,
+// without a word to whoever signs in next; its bill stays the person's.
+TEST_F(WalletAskTest, ARoadOfAPersonWhoSignedOutAsksNoMore) {
+    pf::Settings::shared().set("pay.confirmTries", pf::Value(4));
+    signIn("10001");
+    int asks = 0;
+    PaymentConfirmation::Road road;
+    road.bill = "consult:asking";
+    road.ask = [&asks](PaymentConfirmation::Heard heard) {
+        ++asks;
+        heard(false);
+    };
+    road.whereToLook = "“订单”";
+    int unconfirmed = 0;
+    road.unconfirmed = [&unconfirmed] { ++unconfirmed; };
+    PaymentConfirmation::start(road);
+    settle();
+    EXPECT_EQ(asks, 1);
+
+    qv::SignedInUserRecord::signOut();
+    signIn("10002");
+    pass(20);
+    EXPECT_EQ(asks, 1);
+    EXPECT_EQ(unconfirmed, 0);
+    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_FALSE(pf::ProgressHUD::state().visible);
+    EXPECT_FALSE(PaymentConfirmation::isPending("consult:asking"));
+
+    // Its person back: the order screen's resume asks its server again.
+    qv::SignedInUserRecord::signOut();
+    signIn("10001");
+    EXPECT_TRUE(PaymentConfirmation::isPending("consult:asking"));
+    EXPECT_TRUE(PaymentConfirmation::resume(road));
+    settle();
+    EXPECT_EQ(asks, 2);
 }

@@ -385,7 +385,8 @@ TEST_F(OrderInfoTest, AlipayResultCountsOnceAndOnlyForThisScreensPayment) {
         "application/x-www-form-urlencoded");
     ASSERT_TRUE(notice);
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
-    awaitRequests(kRest + "orderPay/advOrderPay/", 3);
+    // Its load, then the ask, whose answer the screen shows.
+    awaitRequests(kRest + "orderPay/advOrderPay/", 2);
     settleNetwork();
     EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
     EXPECT_FALSE(footButton());
@@ -393,7 +394,7 @@ TEST_F(OrderInfoTest, AlipayResultCountsOnceAndOnlyForThisScreensPayment) {
     center.postNotificationName("AlipayResult", {}, Value::dict({{"resultStatus", "9000"}}));
     settleNetwork();
     EXPECT_EQ(alertMessages().size(), alerts);
-    EXPECT_EQ(requestsTo(kRest + "orderPay/advOrderPay/").size(), 3u);
+    EXPECT_EQ(requestsTo(kRest + "orderPay/advOrderPay/").size(), 2u);
 }
 
 TEST_F(OrderInfoTest, WeChatKeepsTheOverlayWhileThePayRequestIsOut) {

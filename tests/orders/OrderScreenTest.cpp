@@ -289,9 +289,11 @@ TEST_F(OrderScreenTest, AlipayPaysTheRemainderWithASignedOrderString) {
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->body, "success");
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
-    // The order detail asked first (the server knows it), then reloaded.
-    awaitRequests(kRest + "order/orderDetail/", 3);
+    // The order detail asked once (the server knows it), and shown as the
+    // ask read it: not read a second time.
+    awaitRequests(kRest + "order/orderDetail/", 2);
     settleNetwork();
+    EXPECT_EQ(requestsTo(kRest + "order/orderDetail/").size(), 2u);
     EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
     EXPECT_EQ(barText(s, 30003), "申请退费");
     EXPECT_EQ(demo.wallet("10001")["coin"], "0.00");
@@ -309,8 +311,9 @@ TEST_F(OrderScreenTest, AFollowUpPurchaseTheServerDoesNotKnowStaysUnpaidAndIsNot
         settleNetwork();
         pf::RunLoop::main().advance(2);
     }
-    awaitRequests(kRest + "order/orderDetail/", 6);  // four asks, then the reload
+    awaitRequests(kRest + "order/orderDetail/", 5);  // its load, then four asks
     settleNetwork();
+    EXPECT_EQ(requestsTo(kRest + "order/orderDetail/").size(), 5u) << "shown as the last ask read it";
     EXPECT_EQ(alertMessages().back(), "支付结果确认中，请稍后在“订单”中查看");
     EXPECT_EQ(barText(s, 30003), "确认中");
     std::size_t splits = requestsTo(kRest + "orderPay/addPayList/").size();

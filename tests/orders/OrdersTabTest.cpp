@@ -5,12 +5,17 @@
 #include <httplib.h>
 
 #include "core/ListAnswer.h"
+#include "core/PaymentConfirmation.h"
 #include "orders/OrderLists.h"
 #include "orders/QVKAdviceAndMedinceViewController.h"
 #include "orders/QVKAdviceOrderViewController.h"
 #include "orders/QVKFilterViewController.h"
+#include "peers/AlipayPeer.h"
 #include "peers/PayNotices.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
+#include "platform/sdk/WalletAnswer.h"
+#include "platform/sdk/WalletSend.h"
 #include "platform/ui/ViewFinders.h"
 #include "platform/ui/kit/UIViewController+Popup.h"
 #include "tests/orders/OrdersTest.h"
@@ -584,6 +589,53 @@ TEST_F(OrdersTabTest, AMoneyButtonOverAFigureThatCannotBeReadTakesNoTap) {
         EXPECT_EQ(top()->isKindOfClass("QVKAdviceOrderViewController"), consult && c.live);
         EXPECT_EQ(requestsTo(kRest + "medicineOrder/orderDetail/").size(), details + (!consult && c.live));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A wallet's word about a bill shown pending reads the orders again once:
+// at once while the tab shows; under an order's screen, as the tab next
+// appears, and not also as the word comes.
+TEST_F(OrdersTabTest, AWalletsWordReadsTheOrdersOnceWhetherTheyShowOrNot) {
+    // The wallet's server: it never had the trade, and says it closed unpaid.
+    peers::AlipayPeer wallet;
+    ASSERT_GT(wallet.start(), 0);
+    pf::Settings::shared().set("alipay.base", Value(wallet.baseURL()));
+    auto tab = openTab();
+    toConsultations(tab);
+    settleNetwork();
+    const std::string lists = kRest + "order/orderList/";
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "under an order");
+        const std::string bill = std::string("consult:word-") + (shown ? "shown" : "hidden");
+        if (!shown) {
+            auto order = std::make_shared<qv::QVKAdviceOrderViewController>();
+            order->setValueForKey(Value("AO800002"), "orderId");
+            nav_->pushViewController(order, false);
+            finishAnimations();
+            settleNetwork();
+        }
+        const std::size_t before = requestsTo(lists).size();
+        const std::size_t asked = wallet.requests().size();
+        // The wallet let the bill go without a word: asked, it says closed.
+        ASSERT_TRUE(qv::PaymentConfirmation::handOver(bill, [] { return true; }));
+        pf::WalletSend::tell(pf::WalletSend::Step::Leaving,
+                             pf::WalletAnswer::query("alipay", Value::dict({{"out_trade_no", Value(bill)}})));
+        qv::PaymentConfirmation::walletLetGo(bill);
+        until([&] { return wallet.requests().size() > asked; }, "the wallet asked");
+        settleNetwork();
+        EXPECT_FALSE(qv::PaymentConfirmation::isPending(bill));
+        if (!shown) {
+            EXPECT_EQ(requestsTo(lists).size(), before) << "not read while under the order";
+            nav_->popViewControllerAnimated(false);
+            finishAnimations();
+            settleNetwork();
+        }
+        EXPECT_EQ(requestsTo(lists).size(), before + 1);
+    }
+    wallet.stop();
 }
 
 }  // namespace

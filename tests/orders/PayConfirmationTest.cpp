@@ -143,10 +143,12 @@ TEST_P(PayConfirmationTest, NineThousandIsPaidOnlyOnceTheServerHeardTheNotice) {
     }
     runConfirmation();
     // Asked (once when heard at once, twice when late, three times when
-    // never), then the order reloaded.
+    // never), and the order shown as the last ask read it: after its first
+    // load, each read of it is an ask.
     const std::size_t asks = when == Notice::OnTime ? 1 : when == Notice::Late ? 2 : 3;
-    awaitRequests(kRest + road.load, loads + asks + 2);
+    awaitRequests(kRest + road.load, loads + 1 + asks);
     settleNetwork();
+    EXPECT_EQ(requestsTo(kRest + road.load).size(), loads + 1 + asks) << "the order read again after its ask";
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
     if (when != Notice::Dropped) {
         EXPECT_EQ(said(), std::vector<std::string>{"亲，您已支付成功！"});

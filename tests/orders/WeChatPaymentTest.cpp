@@ -259,9 +259,9 @@ TEST_F(WeChatPaymentTest, ThePayRequestGoesSignedAndTheConfirmedPaymentPaysTheOr
     EXPECT_EQ(confirmations, 1u);
     EXPECT_EQ(demo.orders("10001")[1]["status_desc"], "已缴费");
     // The application delegate hands the pay response to the screen, which
-    // asks the server, says paid and reloads.
+    // asks the server, says paid and shows the order as it read it.
     s->performSelector("confirmPayment");
-    awaitRequests(kRest + "order/orderDetail/", 3);
+    awaitRequests(kRest + "order/orderDetail/", 2);
     settleNetwork();
     EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
     EXPECT_TRUE(pf::Inspector::buttonWithTitle("申请退费"));

@@ -59,20 +59,47 @@ protected:
     }
 };
 
-TEST_F(HospitalTabTest, FirstStartAsksToBindAndOpensTheLookupOverTheCardList) {
+// No hospital chosen (a first start): the person's cards there are not known
+// yet, so the tab says no hospital is chosen and offers the chooser, never
+// that there is no card.
+TEST_F(HospitalTabTest, FirstStartAsksToChooseAHospital) {
     auto tab = openTab();
     EXPECT_EQ(tab->title(), "我的医院");
     EXPECT_TRUE(requests().empty());
-    EXPECT_FALSE(dropDown());
-    tab->functionButtonClicked(2);
-    EXPECT_EQ(lastAlert(), "还未绑定就诊卡，是否前往设置？");
-    pf::UIEvents::chooseAlertButton("是");
+    // The card bar says it, and a tap on it opens the chooser.
+    ASSERT_TRUE(dropDown());
+    EXPECT_EQ(dropDown()->currentTitle(), "请先选择医院");
+    ASSERT_TRUE(pf::UIEvents::tap(dropDown()));
     finish();
-    ASSERT_EQ(nav->viewControllers().size(), 3u);
-    EXPECT_TRUE(std::dynamic_pointer_cast<qv::QVKCardListViewController>(nav->viewControllers()[1]));
+    EXPECT_TRUE(top<qv::QVKHostipalList>());
+    nav->popToRootViewControllerAnimated(false);
+    finish();
+    // Each service asks to choose one; "是" opens the chooser.
+    for (std::int64_t service = 1; service <= 6; ++service) {
+        SCOPED_TRACE(service);
+        tab->functionButtonClicked(service);
+        EXPECT_EQ(lastAlert(), "还未选择医院，是否前往选择？");
+        pf::UIEvents::chooseAlertButton(service == 1 ? "是" : "否");
+        finish();
+        if (service == 1) {
+            EXPECT_TRUE(top<qv::QVKHostipalList>());
+            nav->popToRootViewControllerAnimated(false);
+            finish();
+        }
+        EXPECT_TRUE(top<qv::QVKHostipalCtrl>());
+    }
+    EXPECT_TRUE(requests().empty());
+
+    // The card list opens all the same; its lookup asks for a hospital and
+    // sends nothing.
+    tab->functionButtonClicked(7);
+    finish();
+    auto list = top<qv::QVKCardListViewController>();
+    ASSERT_TRUE(list);
+    list->addCard();
+    finish();
     auto lookup = top<qv::QVKGetAccount>();
     ASSERT_TRUE(lookup);
-    // No hospital at all: the lookup asks for one and sends nothing.
     lookup->searchCard();
     EXPECT_EQ(lastAlert(), "还未选择医院");
     EXPECT_TRUE(requests().empty());
@@ -261,13 +288,23 @@ TEST_F(HospitalTabTest, ASignOutTakesTheChosenHospitalAndTheTabNamesNone) {
     EXPECT_FALSE(HospitalContext::hasHospital());
     EXPECT_TRUE(HospitalContext::worldWebURL().isNil());
     EXPECT_EQ(tab->title(), "我的医院");
-    EXPECT_FALSE(dropDown());
     EXPECT_FALSE(seenPart(hospitalRecord(1)["hospitalName"].str()));
+    EXPECT_FALSE(seenPart("就诊卡600001234"));
     const std::size_t asked = hospital.requests().size();
     tab->viewWillAppear(false);
     settle();
     EXPECT_EQ(hospital.requests().size(), asked) << "nothing asked of the last hospital";
     EXPECT_TRUE(pf::Inspector::alertLog().empty());
+    // Signed in again, the tab is as at a first start: the card bar asks for
+    // a hospital, and so does 挂号, never saying there is no card.
+    defaults().setObject(Value("10002"), "qwz_id");
+    defaults().setObject(Value("10002"), "user_id");
+    tab->viewWillAppear(false);
+    settle();
+    ASSERT_TRUE(dropDown());
+    EXPECT_EQ(dropDown()->currentTitle(), "请先选择医院");
+    tab->functionButtonClicked(1);
+    EXPECT_EQ(lastAlert(), "还未选择医院，是否前往选择？");
 }
 
 TEST_F(HospitalTabTest, TheLookupFormScrollsToTheEditedRowAndComesBackWhenTheKeyboardHides) {

@@ -6,8 +6,8 @@
 namespace pf {
 
 namespace {
-// Where the steady clock's seconds start, real or virtual: far enough from
-// zero that a time left at zero is long past.
+// Where the real steady clock's seconds start: far enough from zero that a
+// time left at zero is long past.
 constexpr TimeInterval kSteadyOrigin = 1e6;
 
 std::atomic<bool> g_virtual{false};
@@ -31,7 +31,9 @@ bool clockIsVirtual() { return g_virtual.load(); }
 
 void useVirtualClock(TimeInterval start) {
     g_virtualWall.store(start);
-    if (!g_virtual.load()) g_virtualNow.store(kSteadyOrigin);
+    // The virtual steady clock starts with the same seconds, so that the
+    // sums of a test's waits round as they always did.
+    if (!g_virtual.load()) g_virtualNow.store(start);
     g_virtual.store(true, std::memory_order_release);
 }
 

@@ -25,9 +25,9 @@ TimeInterval wallClockNow();
 inline Date dateNow() { return Date{wallClockNow()}; }
 bool clockIsVirtual();
 
-// Switches to virtual clocks: the wall clock at the given time (by default
-// 2026-01-05 09:00:00 UTC, a Monday), both standing still until advanced.
-// Called again while virtual, it sets only the wall clock.
+// Switches to virtual clocks: both at the given time (by default 2026-01-05
+// 09:00:00 UTC, a Monday), standing still until advanced. Called again while
+// virtual, it sets only the wall clock.
 void useVirtualClock(TimeInterval start = 1767603600.0);
 void useRealClock();
 // Moves the virtual steady clock to `t`, and the wall clock as far; only the

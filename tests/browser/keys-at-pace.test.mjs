@@ -84,6 +84,24 @@ for (const [how, toPassword, delay] of [
     }));
 }
 
+// The number and the password typed with keys 0 ms apart (each sent
+// without waiting for the one before), Tab between, and 马上登录 clicked
+// where it shows 50 ms after the last key: under the click it turned from
+// grey to green as the keys filled the form, a change of its state only,
+// so the click signs in.
+test('马上登录 clicked at once after the number and the password typed 0 ms apart signs in', () => walk(
+  async ({ page, screen, button }) => {
+    await openSignIn(screen);
+    await button('填写手机号登录').waitFor();
+    await screenCame(page);
+    const login = await screen.getByText('马上登录', { exact: true }).boundingBox();
+    await rawClick(page, button('填写手机号登录'));
+    await Promise.all([...'13800000000', 'Tab', ...'qelvora1'].map((key) => page.keyboard.press(key)));
+    await page.waitForTimeout(50);
+    await page.mouse.click(login.x + login.width / 2, login.y + login.height / 2);
+    await screen.getByText('138*****00', { exact: true }).first().waitFor({ timeout: 10000 });
+  }));
+
 // The invitation clicked where it comes to rest the moment it shows, while
 // the sign-in still slides in (the page and the application take no press
 // then): the keys typed at once reach its field all the same.

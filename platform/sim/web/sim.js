@@ -849,9 +849,23 @@
   // click reaches nothing, as the second tap of a double tap does on the
   // phone. (A click made with nothing pending goes to its point on the
   // scene it names, whatever the server redrew of that screen meanwhile: a
-  // list that reloads keeps its place.)
+  // list that reloads keeps its place.) A control that only turned to its
+  // other face meanwhile, showing the same text in its place (马上登录 from
+  // grey to green as the keys typed before the click filled the form), is
+  // still what the person aimed at: the click goes, and the application
+  // judges it as every press.
   function aimedAtWhatIsGone(p) {
-    return p.behind && (!p.target.isConnected || busy());
+    if (!p.behind) return false;
+    if (busy()) return true;
+    if (p.target.isConnected) return false;
+    const now = document.elementFromPoint(p.x, p.y);
+    return !(p.shown && now && now.closest('#screen') && !now.closest('[inert]') && shownText(now) === p.shown);
+  }
+
+  // The text the view under the pointer shows (its name, else its text).
+  function shownText(el) {
+    const view = el.closest('[data-view-id]');
+    return view ? (view.getAttribute('aria-label') || view.textContent || '').trim() : '';
   }
 
   // The screen moves (a screen slides, an alert or a sheet comes or goes)
@@ -879,7 +893,7 @@
     // down and up: a page busy drawing may run the handlers much later.
     const p = {
       id: e.pointerId, x: e.clientX, y: e.clientY, at: e.timeStamp, target, drag: false, behind: pending > 0,
-      scene: drawnScene() ?? undefined, made,
+      scene: drawnScene() ?? undefined, made, shown: shownText(target),
     };
     press = p;
     if (!onScreenPoint(target)) return;

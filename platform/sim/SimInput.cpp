@@ -449,6 +449,9 @@ bool SimInput::apply(const Value& event) {
         auto v = viewOnScreen(event["id"]);
         return v && UIEvents::tap(v);
     }
+    // A key that stands for a control (a pad's digit): that control's
+    // key, which waits for no rest.
+    if (type == "shortcut") return event["key"].isString() && KeyShortcut::press(event["key"].str());
     if (type == "dismissKeyboard") return UIEvents::dismissKeyboard();
     if (type == "escape") return UIEvents::escape();
     if (type == "webLoaded") {

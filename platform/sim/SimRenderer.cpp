@@ -448,6 +448,11 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
                                 "," + describeNumber(t[2].doubleValue()) + "," + describeNumber(t[3].doubleValue()) +
                                 ",0,0)");
     if (!node["accessibilityIdentifier"].str().empty()) el.attr("data-ax-id", node["accessibilityIdentifier"].str());
+    // The overlay's window takes the presses under it, but the click that
+    // gives a field beneath it the caret (UIEvents): the page gives that
+    // field its focus, so the keys typed at once are the field's.
+    if (auto* window = dynamic_cast<const UIWindow*>(view); window && ProgressHUD::isOverlayWindow(*window))
+        el.attr("data-overlay", "");
     // A view that has not stood yet takes no press (Standing): the page
     // marks it for as long as that takes, from when it draws it (a length,
     // not a countdown, so the drawing stays the same meanwhile), and anew

@@ -53,7 +53,7 @@ bool KeyShortcut::press(const std::string& key) {
     auto windows = UIWindow::visibleWindows();
     for (auto w = windows.rbegin(); w != windows.rend(); ++w)
         for (const Binding& b : std::vector(bindings()))
-            if (auto c = b.control.lock(); c && b.key == key && c->window() == *w) return UIEvents::tap(c);
+            if (auto c = b.control.lock(); c && b.key == key && c->window() == *w) return UIEvents::tapForKeys(c);
     return false;
 }
 

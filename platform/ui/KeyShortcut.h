@@ -1,9 +1,10 @@
 // A key of a desktop keyboard that stands for a control on the screen, as
-// a pad's digit keys stand for its buttons: pressing the key is a tap on
-// the control (UIEvents::tap), so it acts only where a tap would, on a
-// control on screen that nothing covers, while the application takes
-// touches. The snapshot names a control's keys ("keys", separated by
-// blanks), and the simulator's page sends the key as that control's tap.
+// a pad's digit keys stand for its buttons: pressing the key is a key's
+// tap on the control (UIEvents::tapForKeys), on a control on screen that
+// nothing covers; a key is no press, so it waits for no rest: the digits
+// typed on a pad as it slides in land, in their order. The snapshot names
+// a control's keys ("keys", separated by blanks), and the simulator's page
+// sends the key as that control's key.
 //
 // A control can also stand for a field: an invitation drawn in the field's
 // place until its tap turns it into the field (a flip view's front). The

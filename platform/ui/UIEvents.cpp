@@ -10,6 +10,7 @@
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/KeyScope.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Standing.h"
 #include "platform/ui/TabBarControllerBase.h"
 #include "platform/ui/UIApplication.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/kit/KeyboardManager.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "platform/ui/kit/RefreshHeader.h"
 
 namespace pf {
@@ -40,15 +42,33 @@ bool waitsForRest = false;
 
 std::string describe(const UIView& v) { return v.identifier() + " (" + v.className() + ")"; }
 
+// Whether a tap on the view begins typing and changes nothing: on a text
+// input, or on a control that stands for one (KeyShortcut::standFor).
+bool beginsTyping(const UIView& hit) {
+    for (const UIView* v = &hit; v; v = v->superviewPointer()) {
+        if (dynamic_cast<const UITextInput*>(v) || KeyShortcut::fieldFor(*v)) return true;
+        if (dynamic_cast<const UIControl*>(v)) return false;
+    }
+    return false;
+}
+
 // The view a tap at the screen point reaches: the topmost visible window
-// that takes it.
+// that takes it. The overlay that holds the screen (ProgressHUD: a change
+// is out, or its wait or result shows) takes every touch but the one on a
+// field beneath it: typing changes nothing, and what the person types
+// there is theirs to keep.
 std::shared_ptr<UIView> hitAt(CGPoint p) {
     auto windows = UIWindow::visibleWindows();
+    std::shared_ptr<UIView> overlay;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         CGPoint origin = (*it)->frame().origin;
-        if (auto hit = (*it)->hitTest({p.x - origin.x, p.y - origin.y})) return hit;
+        auto hit = (*it)->hitTest({p.x - origin.x, p.y - origin.y});
+        if (!hit) continue;
+        if (overlay) return beginsTyping(*hit) ? hit : overlay;
+        if (!ProgressHUD::isOverlayWindow(**it)) return hit;
+        overlay = hit;
     }
-    return nullptr;
+    return overlay;
 }
 
 CGPoint screenCentre(const UIView& v) {

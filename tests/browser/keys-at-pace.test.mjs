@@ -11,8 +11,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  addFamilyMember, atRest, build, openPage, pageProblems, rawClick, scratch, shots, signInDemoUser, startSimulated,
-  test, typeInto, useBrowser, waitUntil, walkApplication as walk,
+  addFamilyMember, atRest, build, openPage, pageProblems, rawClick, scratch, shots, signInDemoUser, startApplication,
+  startSimulated, test, typeInto, useBrowser, waitUntil, walkApplication as walk,
 } from './support.mjs';
 
 useBrowser();
@@ -26,10 +26,12 @@ const screenCame = (page) => page.locator('#screen:not([aria-busy="true"])').wai
 
 const focusOnBody = (page) => page.evaluate(() => document.activeElement === document.body);
 
-// Keys pressed 0 ms apart ('text:…' put in as an input method does).
+// Keys pressed 0 ms apart ('text:…' put in as an input method does,
+// 'type:…' typed key by key).
 async function press(page, keys) {
   for (const k of keys) {
     if (k.startsWith('text:')) await page.keyboard.insertText(k.slice(5));
+    else if (k.startsWith('type:')) await page.keyboard.type(k.slice(5));
     else await page.keyboard.press(k);
   }
 }
@@ -81,6 +83,24 @@ for (const [how, toPassword, delay] of [
       await screen.getByText('138*****00', { exact: true }).first().waitFor();
     }));
 }
+
+// The number and the password typed with keys 0 ms apart (each sent
+// without waiting for the one before), Tab between, and 马上登录 clicked
+// where it shows 50 ms after the last key: under the click it turned from
+// grey to green as the keys filled the form, a change of its state only,
+// so the click signs in.
+test('马上登录 clicked at once after the number and the password typed 0 ms apart signs in', () => walk(
+  async ({ page, screen, button }) => {
+    await openSignIn(screen);
+    await button('填写手机号登录').waitFor();
+    await screenCame(page);
+    const login = await screen.getByText('马上登录', { exact: true }).boundingBox();
+    await rawClick(page, button('填写手机号登录'));
+    await Promise.all([...'13800000000', 'Tab', ...'qelvora1'].map((key) => page.keyboard.press(key)));
+    await page.waitForTimeout(50);
+    await page.mouse.click(login.x + login.width / 2, login.y + login.height / 2);
+    await screen.getByText('138*****00', { exact: true }).first().waitFor({ timeout: 10000 });
+  }));
 
 // The invitation clicked where it comes to rest the moment it shows, while
 // the sign-in still slides in (the page and the application take no press
@@ -149,14 +169,20 @@ for (const close of ['Enter', 'Escape']) {
     }));
 }
 
+// Signed in, the bill of an unpaid consultation, whose 去结算 pays it.
+async function openUnpaidBill({ page, screen, shows, button }) {
+  await signInDemoUser(page);
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('去买药');
+  await screen.getByText('咨询订单', { exact: true }).click();
+  await button('去支付').first().click();
+  await shows('订单详情');
+}
+
 test('Escape closes the pay-method sheet as it comes, and the wallet password pad', () => walk(
-  async ({ page, screen, shows, button }) => {
-    await signInDemoUser(page);
-    await screen.getByRole('tab', { name: '订单' }).click();
-    await shows('去买药');
-    await screen.getByText('咨询订单', { exact: true }).click();
-    await button('去支付').first().click();
-    await shows('订单详情');
+  async (w) => {
+    const { page, screen, button } = w;
+    await openUnpaidBill(w);
     await button('去结算').click();
     // Escape in the sheet's first moments, as it still rises.
     await button('支付宝支付').waitFor();
@@ -173,6 +199,65 @@ test('Escape closes the pay-method sheet as it comes, and the wallet password pa
     await button('去结算').waitFor();
     await page.screenshot({ path: path.join(shots, 'keys-at-pace-pad-escaped.png') });
   }));
+
+// The wallet's pad typed as it slides in, a digit every 100 ms from its
+// first moment or a little later: every digit lands, in order (a key is no
+// press and waits for no rest), never some of them.
+for (const after of [0, 400]) {
+  test(`the wallet's pad typed ${after} ms after it shows takes every digit`, () => walk(
+    async (w) => {
+      const { page, screen, button } = w;
+      await openUnpaidBill(w);
+      await button('去结算').click();
+      await button('支付宝支付').click();
+      await screen.locator('[aria-keyshortcuts="0"]').waitFor();
+      await page.waitForTimeout(after);
+      for (let i = 0; i < 6; i++) {
+        await page.keyboard.press(String(i + 1));
+        await page.waitForTimeout(100);
+      }
+      const bullets = screen.getByText('●', { exact: true });
+      await waitUntil('six digits on the pad', async () => (await bullets.count()) === 6, 5000)
+        .catch(async (e) => assert.fail(`${e.message}: ${await bullets.count()}`));
+      await page.screenshot({ path: path.join(shots, `keys-at-pace-pad-${after}.png`) });
+    }));
+}
+
+// While 获取验证码's request is out on a slow line (the screen held), the
+// code field takes the click that gives it the caret and the code typed at
+// once; the button beneath the hold takes no click meanwhile.
+test('the code typed while its request is out lands in its field', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  try {
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+    const screen = page.locator('#screen');
+    const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+    await screen.getByRole('tab', { name: '我的' }).click();
+    await screen.getByText('设置', { exact: true }).click();
+    await shows('密码登录');
+    await screen.getByRole('button', { name: /填写手机号码登录/ }).click();
+    const inputs = screen.locator('input[data-input]:visible');
+    await typeInto(page, inputs.nth(0), '13800000000');
+    proxies.product.set({ mode: 'delay', ms: 4000 });
+    await screen.getByRole('button', { name: '获取验证码', exact: true }).click();
+    await screen.locator('.hud').waitFor();
+    const code = inputs.nth(1);
+    await rawClick(page, code);
+    await page.keyboard.type('246810');
+    await waitUntil('the code in its field', async () => (await code.inputValue()) === '246810', 5000)
+      .catch(async (e) => assert.fail(`${e.message}: "${await code.inputValue()}"`));
+    assert.ok(await screen.locator('.hud').isVisible(), 'typed while the request is out');
+    await page.screenshot({ path: path.join(shots, 'keys-at-pace-code-during-hold.png') });
+    proxies.product.set({ mode: 'pass' });
+    await screen.getByText(/^\(\d+\)重新发送$/).waitFor();
+    await showsWhatIsHeld(page, code);
+    assert.equal(await code.inputValue(), '246810');
+    assert.deepEqual(await pageProblems(page), []);
+  } finally {
+    app.kill('SIGTERM');
+    peers.kill('SIGTERM');
+  }
+});
 
 // A walk on a screen of the small fixture application (QV_FIXTURE_SCREEN);
 // the page shows no problem at the end.
@@ -243,19 +328,80 @@ test('a password typed at once with characters of two units holds what was typed
     }
   }));
 
-// The quick question's text view, whose return key ends the editing: keys
-// 0 ms apart over the return key leave the field showing what the
-// application holds (and keeps as the draft), never the page's own text.
-test('a question typed at once over the return key shows what the application holds', () => walk(
+// The quick question's text view, whose return key ends the editing and
+// puts in no line break: keys 0 ms apart over the return key are made on
+// the text the application holds, as in a plain field whose Enter puts in
+// nothing (Home goes to the start of the one line, Backspace there deletes
+// nothing), whether the answers come at once or late, and the field shows
+// what the application holds (and keeps as the draft).
+test('a question typed at once over the return key holds what a plain field would', () => walk(
   async ({ page, screen }) => {
     const area = screen.locator('textarea[data-input]').first();
-    await atRest(page);
-    await rawClick(page, area);
-    await press(page, ['text:第一行', 'Enter', 'text:第二行', 'text:👍🏽', 'text:é', 'text:𠮷', 'Home', 'Backspace', '|']);
-    const held = await showsWhatIsHeld(page, area);
-    assert.match(held, /^第一行.*第二行/);
+    for (const late of [false, true]) {
+      await atRest(page);
+      if (late) await answersLate(page);
+      await rawClick(page, area);
+      await press(page, ['Control+A', 'Backspace']);
+      await press(page, ['text:第一行', 'Enter', 'text:第二行', 'text:👍🏽', 'text:é', 'text:𠮷', 'Home', 'Backspace', '|']);
+      await page.unrouteAll({ behavior: 'wait' });
+      assert.equal(await showsWhatIsHeld(page, area), '|第一行第二行👍🏽é𠮷', late ? 'answered late' : 'answered at once');
+    }
     await page.screenshot({ path: path.join(shots, 'keys-at-pace-question.png') });
   }, { QELVORA_APP_OPENSCREEN: 'QVKQuickAskViewController' }));
+
+// Editing keys typed at once after the click on a field not yet edited,
+// before the application has drawn it edited (its answers come late, as
+// on a loaded machine): the caret keys, Shift with them, cut and paste land
+// in order with the characters, as in a plain field of the same kind.
+const EDITING_KEYS = ['type:hello world', 'Home', 'Shift+ArrowRight', 'Shift+ArrowRight', 'Z', 'End',
+  'Shift+ArrowLeft', 'Shift+ArrowLeft', 'Shift+ArrowLeft', 'Control+X', 'Home', 'Control+V'];
+
+// What a plain field of the page's own leaves of the keys.
+async function inPlainField(page, tag, keys) {
+  const plain = await page.context().newPage();
+  try {
+    await plain.setContent(`<${tag} id="plain"></${tag}>`);
+    await plain.click('#plain');
+    await press(plain, keys);
+    return await plain.locator('#plain').inputValue();
+  } finally {
+    await plain.close();
+  }
+}
+
+// The application answers every event late.
+const answersLate = (page) => page.route('**/event?*', async (route) => {
+  await new Promise((r) => setTimeout(r, 150));
+  await route.continue();
+});
+
+for (const [where, settings, findField] of [
+  ['the quick question', { QELVORA_APP_OPENSCREEN: 'QVKQuickAskViewController' },
+    async ({ screen }) => screen.locator('textarea[data-input]').first()],
+  ['意见反馈', { QELVORA_APP_OPENSCREEN: 'QWZComplsViewController' },
+    async ({ screen }) => screen.locator('textarea[data-input]').first()],
+  ['a family member\'s name', {}, async ({ page, screen, shows, button }) => {
+    await signInDemoUser(page);
+    await screen.getByText('家庭成员', { exact: true }).click();
+    await button('+ 添加成员').click();
+    await shows('添加成员');
+    return screen.getByRole('textbox', { name: '请输入家庭成员姓名', exact: true });
+  }],
+]) {
+  test(`editing keys typed at once after a click on ${where} land as in a plain field`, () => walk(async (w) => {
+    const { page } = w;
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(page.url()).origin });
+    const box = await findField(w);
+    const plain = await inPlainField(page, await box.evaluate((e) => e.localName), EDITING_KEYS);
+    await atRest(page);
+    assert.equal(await box.getAttribute('data-editing'), null, 'not edited before the click');
+    await answersLate(page);
+    await rawClick(page, box);
+    await press(page, EDITING_KEYS);
+    await page.unrouteAll({ behavior: 'wait' });
+    assert.equal(await showsWhatIsHeld(page, box), plain);
+  }, settings));
+}
 
 // The call-back number, at most 13 characters with its dashes put in by the
 // screen: while the late answers to the keys typed at once are still

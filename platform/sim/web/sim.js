@@ -257,11 +257,15 @@
   // application's text, version and selection are the page's.
   //
   // Keys that come before the application has drawn the field edited (at
-  // once after the click or the Tab that chose it) begin the model
-  // unmeasured: the page knows no caret of the application's, so those
-  // keys go where its editing begins, in their order, and the page waits
-  // for them all to be answered before it takes a drawing of the field, so
-  // that no key after them is measured on a text that lacks them.
+  // once after the click or the Tab that chose it) begin the model on the
+  // text drawn, with the caret where the application begins its editing
+  // (the end of its text), or the selection the person made there with
+  // the pointer (chooseField): every key, the caret keys, Shift with them,
+  // cut and paste included, is measured on the page's copy in its order,
+  // as in the field edited, and the page waits for them all to be answered
+  // before it takes a drawing of the field. Only keys typed on a control
+  // that stands for a field begin it unmeasured: they go where its editing
+  // begins, in their order.
   let field = null;
 
   function beginField(el, measuredNow = true) {
@@ -275,6 +279,26 @@
 
   function fieldOf(el) {
     return field && field.el === el ? field : null;
+  }
+
+  // The field the person chose (clicked or tabbed to, not yet drawn
+  // edited), as their first key comes: the model begins on the text drawn,
+  // its caret where the application begins the editing, at the end of its
+  // text (a click's caret is the application's, as when it has drawn the
+  // field edited), a selection the person made kept. It stays while the
+  // field has the focus, through drawings of the field not edited yet.
+  function chooseField(el) {
+    const f = beginField(el);
+    f.chosen = true;
+    if (el.selectionStart === el.selectionEnd) el.setSelectionRange(el.value.length, el.value.length);
+    return f;
+  }
+
+  // The model of a field a key is typed into: the one the page has, else
+  // one begun for it (unmeasured while keys typed on its stand-in are on
+  // their way).
+  function fieldForKeys(el) {
+    return fieldOf(el) || (heldFor(el.getAttribute('data-input')) ? beginField(el, false) : chooseField(el));
   }
 
   // A pointer held down on a field: the selection it makes is the person's.
@@ -319,9 +343,14 @@
       el.value = value;
       if (own) el.setSelectionRange(Math.min(kept[0], value.length), Math.min(kept[1], value.length));
     }
-    // Not edited (any more): the next editing begins at the application's.
+    // Not edited (any more): the next editing begins at the application's,
+    // unless the person chose the field and typed into it (its editing
+    // begins with their keys).
     if (!selection) {
-      if (f) field = null;
+      if (f && f.chosen && focused) {
+        f.drawn = Number(a['data-version']) || 0;
+        f.ahead = 0;
+      } else if (f) field = null;
       return;
     }
     const g = f || beginField(el);
@@ -820,9 +849,23 @@
   // click reaches nothing, as the second tap of a double tap does on the
   // phone. (A click made with nothing pending goes to its point on the
   // scene it names, whatever the server redrew of that screen meanwhile: a
-  // list that reloads keeps its place.)
+  // list that reloads keeps its place.) A control that only turned to its
+  // other face meanwhile, showing the same text in its place (马上登录 from
+  // grey to green as the keys typed before the click filled the form), is
+  // still what the person aimed at: the click goes, and the application
+  // judges it as every press.
   function aimedAtWhatIsGone(p) {
-    return p.behind && (!p.target.isConnected || busy());
+    if (!p.behind) return false;
+    if (busy()) return true;
+    if (p.target.isConnected) return false;
+    const now = document.elementFromPoint(p.x, p.y);
+    return !(p.shown && now && now.closest('#screen') && !now.closest('[inert]') && shownText(now) === p.shown);
+  }
+
+  // The text the view under the pointer shows (its name, else its text).
+  function shownText(el) {
+    const view = el.closest('[data-view-id]');
+    return view ? (view.getAttribute('aria-label') || view.textContent || '').trim() : '';
   }
 
   // The screen moves (a screen slides, an alert or a sheet comes or goes)
@@ -850,7 +893,7 @@
     // down and up: a page busy drawing may run the handlers much later.
     const p = {
       id: e.pointerId, x: e.clientX, y: e.clientY, at: e.timeStamp, target, drag: false, behind: pending > 0,
-      scene: drawnScene() ?? undefined, made,
+      scene: drawnScene() ?? undefined, made, shown: shownText(target),
     };
     press = p;
     if (!onScreenPoint(target)) return;
@@ -1099,6 +1142,20 @@
     e.preventDefault();
   });
 
+  // The overlay that holds the screen while a change is out (data-overlay)
+  // takes the presses under it, but not the click that gives a field
+  // beneath it the caret (the application lets that tap through): typing
+  // changes nothing, so the field, or the control that stands for one,
+  // has the focus and the keys typed at once.
+  phone.addEventListener('mousedown', (e) => {
+    if (e.button !== 0 || !e.target.closest || !e.target.closest('#screen [data-overlay]')) return;
+    const under = document.elementsFromPoint(e.clientX, e.clientY).find((el) => !el.closest('[data-overlay]'));
+    const field = under && under.closest('#screen [data-input],#screen [data-field]');
+    if (!field || field.closest('[inert]') || (focusScope() && !focusScope().contains(field))) return;
+    e.preventDefault();
+    if (document.activeElement !== field) field.focus({ preventScroll: true });
+  });
+
   // The control the person last pressed with the pointer (what opens an
   // alert, a sheet or a picker gets the focus back as it closes); a key
   // acts on the focused control, which is then the one.
@@ -1143,6 +1200,10 @@
       return;
     }
     if (el.matches('[data-input]')) {
+      // The first key on a field the person chose begins the page's model
+      // of it, before the browser moves its caret for the key.
+      if (e.key !== 'Tab' && !e.isComposing && !el.readOnly) fieldForKeys(el);
+      if (holdKey(el, e)) return;
       // The delete keys go to the application whatever the page's field
       // holds: the browser would let them do nothing where its own text,
       // which follows the application's a drawing late, has nothing at the
@@ -1178,12 +1239,13 @@
       return;
     }
     // A key that stands for a control (aria-keyshortcuts: a pad's digits
-    // and its delete key) is a tap on that control, in the pop-up that keeps
-    // the keys, else on the screen; none while the screen moves.
+    // and its delete key) is that control's key, in the pop-up that keeps
+    // the keys, else on the screen: no press, it waits for no rest, so the
+    // digits typed on a pad as it slides in land, in their order.
     const shortcut = !e.ctrlKey && !e.metaKey && !e.altKey && controlOfKey(scope, e.key);
     if (shortcut) {
       e.preventDefault();
-      if (!busy()) send(aimed({ type: 'activate', id: shortcut.getAttribute('data-view-id') }, drawnScene() ?? undefined));
+      send(aimed({ type: 'shortcut', key: e.key }, drawnScene() ?? undefined));
       return;
     }
     if ((e.key === 'Enter' || e.key === ' ') && el.matches('[role=button],[role=tab],[role=switch]')) {
@@ -1308,10 +1370,8 @@
   // field being edited (or one it has a selection in), and sent with the
   // range it went over.
   function edit(el, event) {
+    const f = fieldForKeys(el);
     const where = measured(el);
-    // A selection made in a field not yet drawn edited begins the page's
-    // model of it: the keys after it go on the copy, as in the field edited.
-    const f = fieldOf(el) || beginField(el, 'from' in where);
     const sent = { ...event, id: el.getAttribute('data-input'), ...where };
     if (!f.unmeasured) {
       // A select waiting for its turn is said by the edit.
@@ -1321,7 +1381,132 @@
       f.told = [el.selectionStart, el.selectionEnd];
       caretInSight(el);
     }
-    sendOnField(f, sent, f.unmeasured ? undefined : el.value);
+    const answered = sendOnField(f, sent, f.unmeasured ? undefined : el.value);
+    if (event.text === '\n' && el.localName === 'textarea') holdUntil(f, answered);
+  }
+
+  // ---- keys held after a line break ----
+  //
+  // A line break typed in a text view may go in, be refused, or end the
+  // editing (a return key that ends it): what the field holds after it is
+  // known only once it is answered. The keys typed on the field meanwhile
+  // (characters, the delete keys, the caret keys with Shift and Ctrl,
+  // Ctrl+A, cut and paste, the page keys) are held in their order and then
+  // made on the text the application holds, as a plain field makes them on
+  // its own text: none is measured on a copy that may be wrong, none is
+  // lost.
+  function holdUntil(f, answered) {
+    const keys = [];
+    f.hold = keys;
+    answered.finally(() => {
+      if (f.hold === keys) f.hold = null;
+      if (keys.length) replayHeld(f.el, keys);
+    });
+  }
+
+  const holding = (el) => {
+    const f = fieldOf(el);
+    return f && f.hold ? f.hold : null;
+  };
+
+  // A key on a field whose keys are held: kept for its turn (the browser
+  // does nothing with it meanwhile). Answers whether it was kept.
+  function holdKey(el, e) {
+    const keys = holding(el);
+    if (!keys || e.isComposing) return false;
+    const ctrl = e.ctrlKey || e.metaKey;
+    let key = null;
+    if (e.key === 'Backspace' || e.key === 'Delete') key = { edit: { type: 'delete', ...(e.key === 'Delete' ? { forward: true } : {}) } };
+    else if (CARET_KEYS.has(e.key)) key = { caret: e.key, shift: e.shiftKey, ctrl };
+    else if (e.key === 'PageUp' || e.key === 'PageDown') key = { page: e.key === 'PageUp' ? -1 : 1 };
+    else if (ctrl && !e.altKey && (e.key === 'a' || e.key === 'A')) key = { all: true };
+    else if (ctrl && !e.altKey && (e.key === 'x' || e.key === 'X')) key = { cut: true };
+    else if (e.key === 'Enter' && !ctrl) key = { edit: { type: 'type', text: '\n' } };
+    // Characters come as the text they put in (beforeinput), a paste too.
+    if (!key) return false;
+    e.preventDefault();
+    keys.push(key);
+    return true;
+  }
+
+  // A text put in on a field whose keys are held: kept for its turn.
+  function holdInput(el, e) {
+    const keys = holding(el);
+    if (!keys) return false;
+    const text = e.data || (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
+    switch (e.inputType) {
+      case 'insertText':
+      case 'insertReplacementText':
+        if (text) keys.push({ edit: typed(text) });
+        break;
+      case 'insertFromPaste':
+      case 'insertFromDrop':
+        // After a cut held before it, the text that cut takes.
+        if (text) keys.push({ edit: { type: 'paste', text }, afterCut: keys.some((k) => k.cut) });
+        break;
+      case 'insertLineBreak':
+      case 'insertParagraph':
+        keys.push({ edit: { type: 'type', text: '\n' } });
+        break;
+      case 'deleteByCut':
+        keys.push({ cut: true });
+        break;
+      case 'insertCompositionText':
+        return false;
+      default:
+        if (e.inputType.startsWith('delete')) keys.push({ edit: { type: 'delete', ...(/Forward$/.test(e.inputType) ? { forward: true } : {}) } });
+    }
+    e.preventDefault();
+    return true;
+  }
+
+  // The held keys made on the field, in their order, on the text the
+  // application holds now: the caret keys move the browser's caret as
+  // they would have (by the line as drawn, the word, the character), the
+  // edits go as typed. A line break among them holds those after it again.
+  function replayHeld(el, keys) {
+    if (!el.isConnected) {
+      status.textContent = 'The field those keys were typed into has gone; they went nowhere.';
+      return;
+    }
+    const back = document.activeElement !== el && document.activeElement !== document.body ? document.activeElement : null;
+    if (document.activeElement !== el) focusOn(el);
+    let cut = null;
+    for (let i = 0; i < keys.length; i++) {
+      const k = keys[i];
+      fieldForKeys(el);
+      if (k.edit) {
+        const text = k.afterCut && cut !== null ? cut : k.edit.text;
+        edit(el, { ...k.edit, ...(text !== undefined ? { text } : {}) });
+        const again = holding(el);
+        if (again) {
+          again.push(...keys.slice(i + 1));
+          break;
+        }
+      } else if (k.caret) {
+        moveCaret(el, k);
+        tellSelection(el, el.localName === 'textarea');
+      } else if (k.all) {
+        el.setSelectionRange(0, el.value.length);
+        tellSelection(el);
+      } else if (k.cut) {
+        cut = el.value.slice(el.selectionStart, el.selectionEnd);
+        if (cut && navigator.clipboard) navigator.clipboard.writeText(cut).catch(() => {});
+        if (el.selectionStart !== el.selectionEnd) edit(el, { type: 'delete' });
+      } else if (k.page) {
+        sendOnField(fieldOf(el), { type: 'page', id: el.getAttribute('data-input'), pages: k.page, ...measured(el) });
+      }
+    }
+    if (back && back.isConnected) focusOn(back);
+  }
+
+  // A caret key as the browser makes it in a plain field.
+  function moveCaret(el, k) {
+    const backward = k.caret === 'ArrowLeft' || k.caret === 'ArrowUp' || k.caret === 'Home';
+    const by = k.caret === 'ArrowUp' || k.caret === 'ArrowDown' ? 'line'
+      : k.caret === 'Home' || k.caret === 'End' ? (k.ctrl ? 'documentboundary' : 'lineboundary')
+        : k.ctrl ? 'word' : 'character';
+    getSelection().modify(k.shift ? 'extend' : 'move', backward ? 'backward' : 'forward', by);
   }
 
   // Told even when it did not move (`inSight`: a caret key where the
@@ -1409,6 +1594,7 @@
       e.preventDefault();
       return;
     }
+    if (holdInput(el, e)) return;
     switch (e.inputType) {
       case 'insertText':
       case 'insertReplacementText':
@@ -1462,7 +1648,7 @@
   phone.addEventListener('compositionstart', (e) => {
     const el = e.target;
     if (!el.matches || !el.matches('[data-input]')) return;
-    const f = fieldOf(el) || beginField(el, false);
+    const f = fieldForKeys(el);
     f.composing = true;
     composedOver = measured(el);
   });

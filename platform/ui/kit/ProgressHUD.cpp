@@ -186,6 +186,7 @@ void ProgressHUD::dismiss() {
     });
 }
 bool ProgressHUD::isVisible() { return shared().state_.visible; }
+bool ProgressHUD::isOverlayWindow(const UIWindow& window) { return shared().window_.get() == &window; }
 void ProgressHUD::setDefaultMaskType(ProgressHUDMaskType mask) { shared().defaultMask_ = mask; }
 ProgressHUDState ProgressHUD::state() { return shared().state_; }
 const std::vector<ProgressHUDState>& ProgressHUD::history() { return shared().history_; }

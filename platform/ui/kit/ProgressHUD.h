@@ -77,6 +77,9 @@ public:
     // thread; it is let go on the main queue). Main thread only.
     static std::shared_ptr<void> hold();
 
+    // Whether the window is the overlay's.
+    static bool isOverlayWindow(const UIWindow& window);
+
     static ProgressHUDState state();
     static const std::vector<ProgressHUDState>& history();
 

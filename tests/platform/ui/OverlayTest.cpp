@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/KeyShortcut.h"
 #include "tests/support/ScreenTest.h"
 
 using namespace pf;
@@ -183,6 +184,38 @@ TEST_F(OverlayTest, WhileAChangeIsOutTheOverlayHoldsTheScreen) {
     EXPECT_FALSE(tapped());
     RunLoop::main().advance(2.0);
     EXPECT_TRUE(tapped());
+}
+
+// The hold refuses the presses that change something, not typing: a field
+// beneath it takes the click that gives it the caret and the keys typed
+// there (an SMS code typed while the code's request is out), and so does
+// a control that stands for a field; a button beneath takes nothing.
+TEST_F(OverlayTest, WhileAChangeIsOutAFieldBeneathTakesItsClickAndTheKeys) {
+    auto code = std::make_shared<UITextField>(CGRectMake(20, 100, 280, 40));
+    auto other = std::make_shared<UITextField>(CGRectMake(20, 160, 280, 40));
+    auto password = std::make_shared<UITextField>(CGRectMake(20, 220, 280, 40));
+    auto invite = UIButton::buttonWithType(UIButtonType::Custom);
+    invite->setFrame(CGRectMake(20, 280, 280, 40));
+    invite->addTarget(
+        nullptr, "edit", [password](auto&) { password->becomeFirstResponder(); }, UIControlEventTouchUpInside);
+    for (const auto& v : std::vector<std::shared_ptr<UIView>>{code, other, password, invite})
+        screen->view()->addSubview(v);
+    KeyShortcut::standFor(invite, password);
+    auto held = ProgressHUD::hold();
+    ASSERT_TRUE(ProgressHUD::isVisible());
+
+    ASSERT_TRUE(UIEvents::tapAt({160, 120}));
+    EXPECT_TRUE(code->isFirstResponder()) << "the click gave the field the caret";
+    EXPECT_TRUE(UIEvents::type(code, "2468"));
+    EXPECT_EQ(code->text(), "2468");
+    EXPECT_TRUE(UIEvents::type(other, "13")) << "typed on a field not yet edited";
+    EXPECT_EQ(other->text(), "13");
+    ASSERT_TRUE(UIEvents::tapForKeys(invite));
+    EXPECT_TRUE(UIEvents::type(password, "q1"));
+    EXPECT_EQ(password->text(), "q1");
+    UIEvents::tapAt({10, 400});
+    EXPECT_EQ(taps, 0) << "a button beneath takes no press";
+    held.reset();
 }
 
 TEST_F(OverlayTest, SuccessAndErrorTextsGoAwayByThemselves) {

@@ -96,13 +96,16 @@ TEST_F(StandingTest, AKeyWaitsForNoRest) {
         nullptr, "edit", [field](auto&) { field->becomeFirstResponder(); }, UIControlEventTouchUpInside);
     screen->view()->addSubview(field);
     KeyShortcut::standFor(invite, field);
+    auto digit = button(*screen->view(), CGRectMake(20, 410, 80, 40), heard, "1");
+    KeyShortcut::bind(digit, "1");
     auto app = UIApplication::sharedApplication();
     app->beginIgnoringInteractionEvents();
     UIEvents::settle();
     EXPECT_FALSE(UIEvents::tapAt({160, 380})) << "a click as they came";
     EXPECT_FALSE(UIEvents::tap(field));
+    EXPECT_TRUE(KeyShortcut::press("1")) << "a pad's digit typed as the pad comes";
     ASSERT_TRUE(UIEvents::tapForKeys(invite));
-    EXPECT_THAT(heard, ElementsAre("填写密码"));
+    EXPECT_THAT(heard, ElementsAre("1", "填写密码"));
     EXPECT_TRUE(field->isFirstResponder());
     field->resignFirstResponder();
     EXPECT_TRUE(UIEvents::type(field, "q1")) << "typed on the field itself";
@@ -120,7 +123,7 @@ TEST_F(StandingTest, AKeyWaitsForNoRest) {
     UIEvents::settle();
     EXPECT_FALSE(UIEvents::tapAt({50, 430})) << "a click as it came";
     ASSERT_TRUE(UIEvents::escape());
-    EXPECT_THAT(heard, ElementsAre("填写密码", "取消"));
+    EXPECT_THAT(heard, ElementsAre("1", "填写密码", "取消"));
     EXPECT_FALSE(panel->superview());
 }
 

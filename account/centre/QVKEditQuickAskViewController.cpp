@@ -41,7 +41,7 @@ void QVKEditQuickAskViewController::viewDidLoad() {
     view()->setBackgroundColor(pf::UIColor::colorWithRed(0.929, 0.929, 0.929, 1));
     setTitle("家庭成员");
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
+        "back_up", "返回", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
     initTableView();
     observers_.add(kResfreshNotificationEdit, [this](const pf::NSNotification& n) { resfreshNotification(n); });
 }

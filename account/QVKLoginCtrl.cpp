@@ -37,7 +37,7 @@ void QVKLoginCtrl::viewDidLoad() {
     setTitle("登录Qelvora");
     auto weak = weakSelf<QVKLoginCtrl>();
     navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "dismissView", [weak](auto&) {
+        AllMethod::getButtonBarItemWithImageName("back_up", "返回", pf::action(*this, "dismissView", [weak](auto&) {
                                                      if (auto s = weak.lock()) s->dismissView();
                                                  })));
     buildLoginView();

@@ -184,6 +184,7 @@ void VideoViewController::callingViewLayout() {
         switchCameraButton_ = CallScreenParts::button(*this, pf::CGRectMake(230, 50, 70, 35), "switchCamera",
                                                       &VideoViewController::switchCamera);
         switchCameraButton_->setImage(pf::UIImage::imageNamed("camera_switch.png"), pf::UIControlStateNormal);
+        switchCameraButton_->setAccessibilityLabel("切换摄像头");
         bgView_->addSubview(switchCameraButton_);
     }
 }

@@ -234,6 +234,7 @@ void VoipIncomingViewController::showKeyboardView() {
                 auto key = std::make_shared<pf::UIButton>(pf::CGRectMake(86 * c, 46 * r, 86, 46));
                 key->setTag(1000 + n);
                 key->setAccessibilityIdentifier(pf::format("keyboard_%0.2ld", n));
+                key->setAccessibilityLabel(n == 10 ? "*" : n == 11 ? "#" : std::to_string(n));
                 key->setImage(pf::UIImage::imageNamed(pf::format("keyboard_%0.2ld.png", n)), pf::UIControlStateNormal);
                 key->setImage(pf::UIImage::imageNamed(pf::format("keyboard_%0.2ld_on.png", n)),
                               pf::UIControlStateHighlighted);

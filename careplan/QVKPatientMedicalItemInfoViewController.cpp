@@ -107,7 +107,7 @@ std::shared_ptr<pf::UITableViewCell> QVKPatientMedicalItemInfoViewController::ta
     if (!cell) {
         auto swipeable = std::make_shared<pf::SwipeableTableViewCell>(pf::UITableViewCellStyle::Default, "plansCell");
         swipeable->setRightUtilityButtons(
-            {pf::utilityButton(pf::UIColor::whiteColor(), pf::UIImage::imageNamed("plan_cycle"))});
+            {pf::utilityButton(pf::UIColor::whiteColor(), pf::UIImage::imageNamed("plan_cycle"), "周期")});
         swipeable->setDelegate(self<QVKPatientMedicalItemInfoViewController>());
         cell = swipeable;
         cell->setBackgroundColor(pf::UIColor::clearColor());

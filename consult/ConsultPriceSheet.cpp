@@ -18,6 +18,7 @@ std::shared_ptr<pf::UIView> priceSheetHeader(pf::CGFloat W, std::function<void()
     auto close = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     close->setFrame(pf::CGRectMake(15.5, 16.5, 14.5, 14.5));
     close->setBackgroundImage(pf::UIImage::imageNamed("cancel2"), pf::UIControlStateNormal);
+    close->setAccessibilityLabel("关闭");
     close->addTarget(
         nullptr, "cancelBtn:", [closeAction = std::move(closeAction)](const auto&) { closeAction(); },
         pf::UIControlEventTouchUpInside);

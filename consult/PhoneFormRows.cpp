@@ -32,6 +32,7 @@ std::shared_ptr<pf::UIButton> QVKTextFiledCell::addButton(pf::CGFloat x, int tag
     auto add = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     add->setFrame(pf::CGRectMake(x, 0, 50, 50));
     add->setImage(pf::UIImage::imageNamed("pic_add"), pf::UIControlStateNormal);
+    add->setAccessibilityLabel("添加图片");
     add->layer()->borderWidth = 0.5;
     add->layer()->borderColor = pf::UIColor::rgb255(230, 230, 230);
     add->setTag(tag);
@@ -67,9 +68,10 @@ void QVKTextFiledCell::initView(const std::string&) {
     auto line = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 138, W, 0.5));
     line->setImage(pf::UIImage::imageNamed("Line"));
     content->addSubview(line);
-    auto inputButton = [&](pf::CGFloat x, const char* normal, const char* selected, int tag) {
+    auto inputButton = [&](pf::CGFloat x, const char* normal, const char* selected, const char* name, int tag) {
         auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         b->setFrame(pf::CGRectMake(x, 138.5, W / 2, 40));
+        b->setAccessibilityLabel(name);
         b->setBackgroundColor(pf::UIColor::whiteColor());
         b->setImage(pf::UIImage::imageNamed(normal), pf::UIControlStateNormal);
         b->setImage(pf::UIImage::imageNamed(selected), pf::UIControlStateSelected);
@@ -82,8 +84,8 @@ void QVKTextFiledCell::initView(const std::string&) {
                      pf::UIControlEventTouchUpInside);
         content->addSubview(b);
     };
-    inputButton(0, "voice_icon_unselect", "voice_icon_select", 11);
-    inputButton(W / 2, "image_icon_unselect", "image_icon_select", 12);
+    inputButton(0, "voice_icon_unselect", "voice_icon_select", "语音输入", 11);
+    inputButton(W / 2, "image_icon_unselect", "image_icon_select", "添加图片", 12);
     auto divider = std::make_shared<pf::UIView>(pf::CGRectMake(W / 2 - 0.5, 143.5, 1, 30));
     divider->setBackgroundColor(pf::UIColor::rgb255(140, 140, 140));
     content->addSubview(divider);

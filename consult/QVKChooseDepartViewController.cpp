@@ -16,12 +16,11 @@ void QVKChooseDepartViewController::viewDidLoad() {
     view()->setBackgroundColor(pf::UIColor::rgb255(237, 237, 237));
     setTitle("选择科室");
     auto weak = weakSelf<QVKChooseDepartViewController>();
-    navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "backAction", [weak](const auto&) {
-                                                     if (auto s = weak.lock())
-                                                         if (auto nav = s->navigationController())
-                                                             nav->popViewControllerAnimated(true);
-                                                 })));
+    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
+        "back_up", "返回", pf::action(*this, "backAction", [weak](const auto&) {
+            if (auto s = weak.lock())
+                if (auto nav = s->navigationController()) nav->popViewControllerAnimated(true);
+        })));
     mytableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screenWidth(), screenHeight() - 60));
     mytableView_->setDataSource(self<QVKChooseDepartViewController>());
     mytableView_->setDelegate(self<QVKChooseDepartViewController>());

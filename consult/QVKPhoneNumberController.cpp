@@ -40,6 +40,7 @@ void QVKPhoneNumberController::viewDidLoad() {
     auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     back->setFrame(pf::CGRectMake(0, 0, 18, 30));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
+    back->setAccessibilityLabel("返回");
     onTap(*back, "backButtonClick", &QVKPhoneNumberController::backButtonClick);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
     auto save = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);

@@ -171,10 +171,11 @@ std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::questionCel
     // The action is a function of the screen, not a member pointer: a member
     // of a second base called through the screen's type fails UBSan's check
     // of the object's type.
-    auto button = [&](pf::CGFloat centreX, const char* normal, const char* pressed, const char* selector,
-                      void (*action)(QVKPictureAdviceViewController&)) {
+    auto button = [&](pf::CGFloat centreX, const char* normal, const char* pressed, const char* name,
+                      const char* selector, void (*action)(QVKPictureAdviceViewController&)) {
         auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         b->setFrame(pf::CGRectMake(centreX - 12.5, lineY + 7.5, 25, 25));
+        b->setAccessibilityLabel(name);
         b->setBackgroundImage(pf::UIImage::imageNamed(normal), pf::UIControlStateNormal);
         b->setBackgroundImage(pf::UIImage::imageNamed(pressed), pf::UIControlStateHighlighted);
         b->addTarget(
@@ -186,9 +187,9 @@ std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::questionCel
         content->addSubview(b);
         return b;
     };
-    pictureButton_ = button(W / 4, "image_icon_unselect", "image_icon_select",
+    pictureButton_ = button(W / 4, "image_icon_unselect", "image_icon_select", "添加图片",
                             "picBtnClick:", [](QVKPictureAdviceViewController& s) { s.showPictureSheet(); });
-    voiceButton_ = button(W * 3 / 4, "voice_icon_unselect", "voice_icon_select",
+    voiceButton_ = button(W * 3 / 4, "voice_icon_unselect", "voice_icon_select", "语音输入",
                           "voiceBtnClick:", [](QVKPictureAdviceViewController& s) { s.startVoiceInput(); });
     return cell;
 }

@@ -45,12 +45,11 @@ void QVKQuickAskViewController::viewDidLoad() {
     view()->setBackgroundColor(pf::UIColor::rgb255(237, 237, 237));
     setTitle("快咨询");
     auto weak = weakSelf<QVKQuickAskViewController>();
-    navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "backAction", [weak](const auto&) {
-                                                     if (auto s = weak.lock())
-                                                         if (auto nav = s->navigationController())
-                                                             nav->popViewControllerAnimated(true);
-                                                 })));
+    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
+        "back_up", "返回", pf::action(*this, "backAction", [weak](const auto&) {
+            if (auto s = weak.lock())
+                if (auto nav = s->navigationController()) nav->popViewControllerAnimated(true);
+        })));
     submitButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     submitButton_->setFrame(pf::CGRectMake(0, 0, 40, 40));
     submitButton_->setTitle("提交", pf::UIControlStateNormal);

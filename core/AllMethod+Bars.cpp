@@ -31,9 +31,11 @@ void setWhiteTitle(pf::UIButton& button, const std::string& title) {
 }  // namespace
 
 std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithImageName(const std::string& imageName,
+                                                                              const std::string& name,
                                                                               pf::TargetAction action) {
     auto button = barButton(32, std::move(action));
     button->setImage(pf::UIImage::imageNamed(imageName), pf::UIControlStateNormal);
+    button->setAccessibilityLabel(name);
     return std::make_shared<pf::UIBarButtonItem>(button);
 }
 

@@ -117,8 +117,10 @@ public:
                                                                       const std::shared_ptr<pf::NSObject>& target,
                                                                       pf::UIAction handler = {});
     // Bar button items around a custom button that glows when touched and
-    // sends the action (pf::action) on touch-up inside.
+    // sends the action (pf::action) on touch-up inside. A picture alone
+    // says nothing to a screen reader: the button takes the name it speaks.
     static std::shared_ptr<pf::UIBarButtonItem> getButtonBarItemWithImageName(const std::string& imageName,
+                                                                              const std::string& name,
                                                                               pf::TargetAction action);
     static std::shared_ptr<pf::UIBarButtonItem> getButtonBarItemWithTitle(const std::string& title,
                                                                           pf::TargetAction action);

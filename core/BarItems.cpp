@@ -17,6 +17,7 @@ std::shared_ptr<pf::UIButton> setBackArrowItem(pf::UIViewController& screen, pf:
     button->setFrame(pf::CGRectMake(0, 0, size.width, size.height));
     button->setImage(pf::UIImage::imageNamed(picture), pf::UIControlStateNormal);
     button->setContentMode(pf::UIViewContentMode::Center);
+    button->setAccessibilityLabel("返回");
     button->titleLabel()->setFont(pf::UIFont::systemFontOfSize(13));
     button->addTarget(std::move(action), pf::UIControlEventTouchUpInside);
     screen.navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(button));
@@ -24,7 +25,8 @@ std::shared_ptr<pf::UIButton> setBackArrowItem(pf::UIViewController& screen, pf:
 }
 
 void setBackUpItem(pf::UIViewController& screen, pf::TargetAction action, const std::string& picture) {
-    screen.navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(picture, std::move(action)));
+    screen.navigationItem()->setLeftBarButtonItem(
+        AllMethod::getButtonBarItemWithImageName(picture, "返回", std::move(action)));
 }
 
 std::shared_ptr<pf::UIButton> setHomeItem(pf::UIViewController& screen, pf::TargetAction action, pf::CGSize size,

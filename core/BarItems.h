@@ -22,7 +22,7 @@ inline constexpr const char* kBackArrowPicture = "Rectangle 180 + Rectangle 181(
 // The picture of the glowing back item of the others.
 inline constexpr const char* kBackUpPicture = "back_up";
 
-// Left item: a custom button of `size` showing `picture`, centred (title
+// Left item: a custom button "返回" of `size` showing `picture`, centred (title
 // font system 13), sending the action on touch-up inside. Answers the button.
 std::shared_ptr<pf::UIButton> setBackArrowItem(pf::UIViewController& screen, pf::TargetAction action,
                                                pf::CGSize size = {13, 25},

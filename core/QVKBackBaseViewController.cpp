@@ -12,7 +12,7 @@ void QVKBackBaseViewController::viewDidLoad() {
     setEdgesForExtendedLayout(pf::UIRectEdgeBottom);
     auto weak = weakSelf<QVKBackBaseViewController>();
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", pf::action(*this, "popViewControllerAnimated:", [weak](const auto&) {
+        "back_up", "返回", pf::action(*this, "popViewControllerAnimated:", [weak](const auto&) {
             if (auto self = weak.lock())
                 if (auto nav = self->navigationController()) nav->popViewControllerAnimated(true);
         })));

@@ -14,7 +14,7 @@ namespace qv {
 void QVKWebViewCtrl::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", pf::action(*this, "dismissView", &QVKWebViewCtrl::dismissView)));
+        "back_up", "返回", pf::action(*this, "dismissView", &QVKWebViewCtrl::dismissView)));
 
     const pf::CGRect screen = screenBounds();
     webView_ = std::make_shared<pf::UIWebView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));

@@ -10,7 +10,7 @@ namespace qv {
 void DoctorFinderScreen::setUpNavigation() {
     setTitle("找医生");
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
+        "back_up", "返回", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
 }
 
 void DoctorFinderScreen::dismissView() {

@@ -23,6 +23,7 @@ FZViewItem::FZViewItem(const pf::CGRect& frame, long index) : pf::UIView(frame),
     deleteButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     deleteButton_->setFrame(pf::CGRectMake(w - 15, 0, 15, 15));
     deleteButton_->setImage(pf::UIImage::imageNamed("deletbutton.png"), pf::UIControlStateNormal);
+    deleteButton_->setAccessibilityLabel("删除");
     deleteButton_->setHidden(true);
     addSubview(deleteButton_);
     press_ = std::make_shared<pf::UILongPressGestureRecognizer>();

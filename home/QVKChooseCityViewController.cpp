@@ -14,11 +14,10 @@ using pf::Value;
 
 void QVKChooseCityViewController::viewDidLoad() {
     setTitle("选择城市");
-    navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "dismissView", [this](const auto&) {
-                                                     if (auto nav = navigationController())
-                                                         nav->popViewControllerAnimated(true);
-                                                 })));
+    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
+        "back_up", "返回", pf::action(*this, "dismissView", [this](const auto&) {
+            if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+        })));
     pf::CGFloat W = screenWidth(), H = screenHeight();
     left_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, 114.5, H - 64), pf::UITableViewStyle::Plain);
     right_ =

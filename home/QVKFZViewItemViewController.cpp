@@ -37,6 +37,7 @@ void QVKFZViewItemViewController::viewDidLoad() {
     auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     back->setFrame(pf::CGRectMake(0, 0, 30, 30));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
+    back->setAccessibilityLabel("返回");
     back->addTarget(pf::action(*this, "backAction", [this](const auto&) { backAction(); }),
                     pf::UIControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));

@@ -73,11 +73,10 @@ void QVKFindHosViewController::viewDidLoad() {
     provinceId = cityId = provinceName = cityName = grade = keyWord = "";
     pf::CGFloat W = screenWidth(), H = screenHeight();
     setTitle("找医院");
-    navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "dismissView", [this](const auto&) {
-                                                     if (auto nav = navigationController())
-                                                         nav->popToRootViewControllerAnimated(true);
-                                                 })));
+    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
+        "back_up", "返回", pf::action(*this, "dismissView", [this](const auto&) {
+            if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+        })));
     view()->setBackgroundColor(grey(242));
 
     auto bar = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 44));

@@ -329,7 +329,7 @@ void QVKHosInfoViewController::viewDidLoad() {
     pf::CGFloat W = screenWidth();
     setTitle(textOf(dicItem_["hosName"]));
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
+        "back_up", "返回", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     auto header = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, kHeader));
     header->setBackgroundColor(pf::UIColor::whiteColor());

@@ -40,7 +40,7 @@ void QVKEInfomationViewController::viewDidLoad() {
     getEInfoType();
     auto weak = weakSelf<QVKEInfomationViewController>();
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", pf::action(*this, "popViewControllerAnimated:", [weak](const auto&) {
+        "back_up", "返回", pf::action(*this, "popViewControllerAnimated:", [weak](const auto&) {
             auto s = weak.lock();
             if (auto nav = s ? s->navigationController() : nullptr) nav->popViewControllerAnimated(true);
         })));

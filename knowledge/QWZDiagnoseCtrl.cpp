@@ -240,7 +240,7 @@ void QWZDiagnoseCtrl::hidePopupToPoint(pf::CGPoint point) {
         animation->removedOnCompletion = false;
         resView_->layer()->addAnimation(animation, key);
     }
-    resView_->layer()->opacity = 0;
+    resView_->layer()->setOpacity(0);
 }
 
 bool QWZDiagnoseCtrl::gestureRecognizerShouldBegin(pf::UIGestureRecognizer& recognizer) {

@@ -82,7 +82,7 @@ void QVKAdviceOrderViewController::viewDidLoad() {
     setTitle("订单详情");
     view()->setBackgroundColor(grey(240));
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "Rectangle 180 + Rectangle 181(1)", pf::action(*this, "backAction", [this](const auto&) {
+        "Rectangle 180 + Rectangle 181(1)", "返回", pf::action(*this, "backAction", [this](const auto&) {
             if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(false);
         })));
     orderDetailInfo_ = Value::dict();
@@ -317,6 +317,7 @@ std::shared_ptr<pf::UITableViewCell> QVKAdviceOrderViewController::tableViewCell
             orderButton(pf::CGRectMake(W - 35, 10, 20, 20), "", kToggleTag, [this](const auto&) { selectAction(); });
         coinToggle_->setTitle(std::nullopt, pf::UIControlStateNormal);
         coinToggle_->setImage(pf::UIImage::imageNamed("coupon_unsel"), pf::UIControlStateNormal);
+        coinToggle_->setAccessibilityLabel("使用积分抵扣");
         coinToggle_->setImage(pf::UIImage::imageNamed("coupon_sel"), pf::UIControlStateSelected);
         coinToggle_->setSelected(split_.coinOn());
         content->addSubview(coinToggle_);

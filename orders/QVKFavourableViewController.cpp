@@ -33,7 +33,7 @@ void QVKFavourableViewController::viewDidLoad() {
                         pf::UIControlEventValueChanged);
     navigationItem()->setTitleView(segments);
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "Rectangle 180 + Rectangle 181(1)",
+        "Rectangle 180 + Rectangle 181(1)", "返回",
         pf::action(*this, "doClickBackAction", [this](const auto&) { doClickBackAction(); })));
     navigationItem()->setRightBarButtonItem(AllMethod::getButtonBarItemWithTitle(
         "保存", pf::action(*this, "rightNavItemAction", [this](const auto&) { rightNavItemAction(); })));

@@ -126,7 +126,7 @@ void QVKOrderInfoViewController::viewDidLoad() {
     switch (orderFrom_) {
         case 0:
             navigationItem()->setLeftBarButtonItem(
-                AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "backUp", back)));
+                AllMethod::getButtonBarItemWithImageName("back_up", "返回", pf::action(*this, "backUp", back)));
             getOrderAndPayInfo();
             break;
         case 1:
@@ -136,11 +136,10 @@ void QVKOrderInfoViewController::viewDidLoad() {
             break;
         case 2:
             setTitle("会诊详情");
-            navigationItem()->setLeftBarButtonItem(
-                AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "pop", [this](const auto&) {
-                                                             if (auto nav = navigationController())
-                                                                 nav->popViewControllerAnimated(true);
-                                                         })));
+            navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
+                "back_up", "返回", pf::action(*this, "pop", [this](const auto&) {
+                    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+                })));
             updateHuiZhenInfo();
             break;
         default:

@@ -22,7 +22,7 @@ void QVKPayMethodViewController::choosePoints() {
 void QVKPayMethodViewController::viewDidLoad() {
     setTitle("优惠方式");
     navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "back", [this](const auto&) {
+        AllMethod::getButtonBarItemWithImageName("back_up", "返回", pf::action(*this, "back", [this](const auto&) {
                                                      if (auto nav = navigationController())
                                                          nav->popViewControllerAnimated(true);
                                                  })));

@@ -111,6 +111,7 @@ std::shared_ptr<pf::UITableViewCell> DiagnosisViewController::tableViewCellForRo
         button->setFrame(pf::CGRectMake(W - 60, 13, 50, 30));
         button->setContentVerticalAlignment(pf::UIControlContentVerticalAlignment::Top);
         button->setImage(pf::UIImage::imageNamed("Rectangle 7"), pf::UIControlStateNormal);
+        button->setAccessibilityLabel("展开");
         button->setImage(pf::UIImage::imageNamed("Rectangle 11"), pf::UIControlStateSelected);
         std::weak_ptr<FIXUIButton> weakButton = button;
         auto weak = weakSelf<DiagnosisViewController>();

@@ -89,6 +89,7 @@ void QVKAppointOrderViewController::createTableView() {
 void QVKAppointOrderViewController::createLeftNav() {
     auto back = std::make_shared<pf::UIButton>(pf::CGRectMake(0, 0, 13, 25));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
+    back->setAccessibilityLabel("返回");
     back->titleLabel()->setFont(AllMethod::getFontWithSize(13));
     back->addTarget(pf::action(*this, "clickBack:", [this](const auto&) { clickBack(); }),
                     pf::UIControlEventTouchUpInside);

@@ -1,10 +1,13 @@
 #include "registration/QVKHostipalCtrl.h"
 
+#include <cmath>
+
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/SignedInUserRecord.h"
 #include "platform/foundation/Format.h"
+#include "platform/ui/TextMetrics.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"
@@ -40,10 +43,14 @@ void QVKHostipalCtrl::viewDidLoad() {
     updateFootData();
     setTitle(HospitalContext::hasHospital() ? HospitalContext::hospitalName().description() : "我的医院");
 
-    auto change = std::make_shared<pf::UIButton>(pf::CGRectMake(0, 0, 75, 40));
+    // As wide as its title: a wider button would push a hospital's name
+    // off the bar's centre.
+    const pf::UIFont changeFont = AllMethod::getFontWithSize(15, true);
+    auto change = std::make_shared<pf::UIButton>(
+        pf::CGRectMake(0, 0, std::ceil(pf::TextMetrics::widthOfText("切换医院", changeFont)), 40));
     change->setTitle("切换医院", pf::UIControlStateNormal);
     change->setTintColor(pf::UIColor::whiteColor());
-    change->titleLabel()->setFont(AllMethod::getFontWithSize(15, true));
+    change->titleLabel()->setFont(changeFont);
     change->addTarget(pf::action(*this, "selectHospital", [this](const auto&) { selectHospital(); }),
                       pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(change));

@@ -27,6 +27,7 @@ void QWZSurviceContentViewController::loadView() {
         b->setFrame(pf::CGRectMake(80 + 40 * (k - 1), 20, 30, 30));
         b->setTag(k);
         b->setImage(pf::UIImage::imageNamed("satisfy_content_empty_star"), pf::UIControlStateNormal);
+        b->setAccessibilityLabel(std::to_string(k) + "星");
         b->addTarget(pf::action(*this, "starButtonOnPressed:", [this, k](const auto&) { starButtonOnPressed(k); }),
                      pf::UIControlEventTouchUpInside);
         view()->addSubview(b);
@@ -68,7 +69,11 @@ void QWZSurviceContentViewController::viewWillDisappear(bool) { hideKeyboard(); 
 void QWZSurviceContentViewController::hideKeyboard() { view()->endEditing(true); }
 
 void QWZSurviceContentViewController::lightStars(int from, int to, const char* image) {
-    for (int k = from; k <= to; ++k) star(k)->setImage(pf::UIImage::imageNamed(image), pf::UIControlStateNormal);
+    // A lit star is selected too: a screen reader says which are lit.
+    for (int k = from; k <= to; ++k) {
+        star(k)->setImage(pf::UIImage::imageNamed(image), pf::UIControlStateNormal);
+        star(k)->setSelected(std::string_view(image) == "satisfy_content_full_star");
+    }
 }
 
 void QWZSurviceContentViewController::initViews() {

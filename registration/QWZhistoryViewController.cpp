@@ -95,6 +95,7 @@ std::shared_ptr<pf::UITableViewCell> QWZhistoryViewController::tableViewCellForR
     cell->extendBtn->setIndexPath(ip);
     cell->extendBtn->setSelected(false);
     cell->extendBtn->setImage(pf::UIImage::imageNamed("Rectangle 7"), pf::UIControlStateNormal);
+    cell->extendBtn->setAccessibilityLabel("展开");
     cell->extendBtn->setImage(pf::UIImage::imageNamed("Rectangle 11"), pf::UIControlStateSelected);
     cell->realLine->setBackgroundColor(RGB(155, 155, 155));
     return cell;

@@ -48,7 +48,7 @@ void RegisterQuery::viewDidLoad() {
     registerList_ = Value::array();
     getRegisterInfoList(Value(""), Value(""));
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", pf::action(*this, "popToRootViewControllerAnimated:", [this](const auto&) {
+        "back_up", "返回", pf::action(*this, "popToRootViewControllerAnimated:", [this](const auto&) {
             if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
         })));
 }

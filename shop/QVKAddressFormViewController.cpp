@@ -31,7 +31,7 @@ void QVKAddressFormViewController::viewDidLoad() {
     view()->setBackgroundColor(RGB(237, 237, 237));
     setTitle("添加地址");
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
+        "back_up", "返回", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
     initTableView();
     initData();
     initTextField();

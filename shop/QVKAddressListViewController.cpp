@@ -26,7 +26,7 @@ QVKAddressListViewController::~QVKAddressListViewController() = default;
 void QVKAddressListViewController::viewDidLoad() {
     setTitle("地址列表");
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
+        "back_up", "返回", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
     auto home = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     home->setFrame(pf::CGRectMake(0, 0, 40, 40));
     home->setTitle("首页", pf::UIControlStateNormal);

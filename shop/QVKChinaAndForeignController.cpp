@@ -128,6 +128,7 @@ void QVKChinaAndForeignController::buildBars() {
     back->setFrame(pf::CGRectMake(0, 0, 13, 25));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
     back->setAccessibilityLabel("返回");
+    back->setAccessibilityLabel("返回");
     back->addTarget(pf::action(*this, "doClickBackAction",
                                [this](const auto&) {
                                    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);

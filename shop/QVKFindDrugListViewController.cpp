@@ -45,17 +45,18 @@ void QVKFindDrugListViewController::createTableView() {
 
 void QVKFindDrugListViewController::createLeftAndRightNavButton() {
     auto weak = weakSelf<QVKFindDrugListViewController>();
-    auto button = [](const std::string& imageName, std::function<void()> action) {
+    auto button = [](const std::string& imageName, const std::string& name, std::function<void()> action) {
         auto b = std::make_shared<pf::UIButton>(pf::CGRectMake(0, 0, 30, 30));
         b->setImage(pf::UIImage::imageNamed(imageName), pf::UIControlStateNormal);
+        b->setAccessibilityLabel(name);
         b->addTarget(
             nullptr, "action", [action](const auto&) { action(); }, pf::UIControlEventTouchUpInside);
         return std::make_shared<pf::UIBarButtonItem>(b);
     };
-    navigationItem()->setLeftBarButtonItem(button("Rectangle 180 + Rectangle 181(1)", [weak] {
+    navigationItem()->setLeftBarButtonItem(button("Rectangle 180 + Rectangle 181(1)", "返回", [weak] {
         if (auto self = weak.lock()) self->leftButtonAction();
     }));
-    navigationItem()->setRightBarButtonItem(button("map_icon_map", [weak] {
+    navigationItem()->setRightBarButtonItem(button("map_icon_map", "地图", [weak] {
         if (auto self = weak.lock()) self->rightButtonAction();
     }));
 }

@@ -14,9 +14,11 @@ namespace {
 
 constexpr pf::CGFloat kStripHeight = 60;
 
-std::shared_ptr<pf::UIButton> storeBarButton(const std::string& imageName, std::function<void()> action) {
+std::shared_ptr<pf::UIButton> storeBarButton(const std::string& imageName, const std::string& name,
+                                             std::function<void()> action) {
     auto button = std::make_shared<pf::UIButton>(pf::CGRectMake(0, 0, 30, 30));
     button->setImage(pf::UIImage::imageNamed(imageName), pf::UIControlStateNormal);
+    button->setAccessibilityLabel(name);
     button->addTarget(
         nullptr, "action", [action](const auto&) { action(); }, pf::UIControlEventTouchUpInside);
     return button;
@@ -51,11 +53,11 @@ void QVKFindDrugStoreViewController::viewDidLoad() {
 
     auto weak = weakSelf<QVKFindDrugStoreViewController>();
     navigationItem()->setLeftBarButtonItem(
-        std::make_shared<pf::UIBarButtonItem>(storeBarButton("Rectangle 180 + Rectangle 181(1)", [weak] {
+        std::make_shared<pf::UIBarButtonItem>(storeBarButton("Rectangle 180 + Rectangle 181(1)", "返回", [weak] {
             if (auto self = weak.lock()) self->leftButtonAction();
         })));
     navigationItem()->setRightBarButtonItem(
-        std::make_shared<pf::UIBarButtonItem>(storeBarButton("map_icon_rightNav", [weak] {
+        std::make_shared<pf::UIBarButtonItem>(storeBarButton("map_icon_rightNav", "列表", [weak] {
             if (auto self = weak.lock()) self->rightButtonAction();
         })));
 }

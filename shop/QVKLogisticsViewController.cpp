@@ -58,7 +58,7 @@ void QVKLogisticsViewController::viewDidLoad() {
     view()->addSubview(myTableView_);
     auto weak = weakSelf<QVKLogisticsViewController>();
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "Rectangle 180 + Rectangle 181(1)", pf::action(*this, "backAction", [weak](const auto&) {
+        "Rectangle 180 + Rectangle 181(1)", "返回", pf::action(*this, "backAction", [weak](const auto&) {
             if (auto self = weak.lock()) self->backAction();
         })));
     loadData();

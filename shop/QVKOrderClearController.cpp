@@ -53,7 +53,7 @@ void QVKOrderClearController::viewDidLoad() {
     setTitle("订单详情");
     auto weak = weakSelf<QVKOrderClearController>();
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "Rectangle 180 + Rectangle 181(1)", pf::action(*this, "doClickBackAction", [weak](const auto&) {
+        "Rectangle 180 + Rectangle 181(1)", "返回", pf::action(*this, "doClickBackAction", [weak](const auto&) {
             if (auto self = weak.lock()) self->doClickBackAction();
         })));
     orderDetail_ = Value::array();

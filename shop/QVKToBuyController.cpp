@@ -40,6 +40,7 @@ void QVKToBuyController::viewDidLoad() {
     back->setFrame(pf::CGRectMake(0, 0, 15, 30));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
     back->setAccessibilityLabel("返回");
+    back->setAccessibilityLabel("返回");
     back->addTarget(pf::action(*this, "doClickBackAction:", [this](const auto&) { doClickBackAction(); }),
                     pf::UIControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));

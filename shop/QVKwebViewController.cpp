@@ -37,7 +37,7 @@ void QVKwebViewController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
     auto weak = weakSelf<QVKwebViewController>();
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "Rectangle 180 + Rectangle 181(1)", pf::action(*this, "doClickBackAction", [weak](const auto&) {
+        "Rectangle 180 + Rectangle 181(1)", "返回", pf::action(*this, "doClickBackAction", [weak](const auto&) {
             if (auto self = weak.lock()) self->doClickBackAction();
         })));
     const pf::CGRect screen = screenBounds();

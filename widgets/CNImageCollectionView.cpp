@@ -59,6 +59,7 @@ void CNImageCollectionView::createButton() {
     addButton_->layer()->borderWidth = 0.5;
     addButton_->layer()->borderColor = pf::UIColor::colorWithRed(200 / 255.0, 200 / 255.0, 200 / 255.0, 1);
     addButton_->setImage(pf::UIImage::imageNamed("pic_add"), pf::UIControlStateNormal);
+    addButton_->setAccessibilityLabel("添加图片");
     std::weak_ptr<CNImageCollectionView> weak = self<CNImageCollectionView>();
     addButton_->addTarget(
         self<pf::NSObject>(), "addImageAction",
@@ -117,6 +118,7 @@ void CNImageCollectionView::addImageView(const std::string& url) {
     auto badge = std::make_shared<pf::UIButton>(CGRectMake(width_ - 15, 0, 15, 15));
     badge->setTag(kDeleteBadgeTag + n);
     badge->setBackgroundImage(pf::UIImage::imageNamed("cell_del"), pf::UIControlStateNormal);
+    badge->setAccessibilityLabel("删除图片");
     badge->addTarget(self<pf::NSObject>(), "delButtonAction:", senderAction(&CNImageCollectionView::delButtonAction),
                      pf::UIControlEventTouchUpInside);
     item->addSubview(badge);

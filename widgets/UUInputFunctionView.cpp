@@ -49,6 +49,7 @@ void UUInputFunctionView::build() {
 
     btnSendAlert_ = std::make_shared<pf::UIButton>(CGRectMake(0, 5, W / 3, 30));
     btnSendAlert_->setImage(UIImage::imageNamed("text_icon_unselect"), UIControlStateNormal);
+    btnSendAlert_->setAccessibilityLabel("文字输入");
     btnSendAlert_->setImage(UIImage::imageNamed("text_icon_select"), UIControlStateHighlighted);
     btnSendAlert_->addTarget(
         self<pf::NSObject>(), "becomeFirst:",
@@ -66,6 +67,7 @@ void UUInputFunctionView::build() {
 
     btnVoiceRecord_ = std::make_shared<pf::UIButton>(CGRectMake(W / 3, 5, W / 3, 30));
     btnVoiceRecord_->setImage(UIImage::imageNamed("voice_icon_unselect"), UIControlStateNormal);
+    btnVoiceRecord_->setAccessibilityLabel("语音输入");
     btnVoiceRecord_->setImage(UIImage::imageNamed("voice_icon_select"), UIControlStateHighlighted);
     btnVoiceRecord_->setTitleColor(UIColor::lightGrayColor(), UIControlStateNormal);
     btnVoiceRecord_->setTitleColor(UIColor::lightGrayColor().colorWithAlphaComponent(0.5), UIControlStateHighlighted);

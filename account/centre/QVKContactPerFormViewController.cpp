@@ -36,7 +36,7 @@ void QVKContactPerFormViewController::initNavgationBar() {
     view()->setBackgroundColor(pf::UIColor::colorWithWhite(0.929, 1));
     setTitle(formTitle());
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
+        "back_up", "返回", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
     auto done = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     done->setFrame(pf::CGRectMake(0, 0, 40, 40));
     done->setTitle("确定", pf::UIControlStateNormal);

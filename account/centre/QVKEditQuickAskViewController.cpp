@@ -24,6 +24,7 @@ using pf::Value;
 
 namespace {
 constexpr long kQuickAskListTag = 1, kDeleteTag = 2;
+constexpr pf::CGFloat kPersonWidth = 23;
 }  // namespace
 
 const PropertyTable<QVKEditQuickAskViewController>& QVKEditQuickAskViewController::propertyTable() {
@@ -41,7 +42,7 @@ void QVKEditQuickAskViewController::viewDidLoad() {
     view()->setBackgroundColor(pf::UIColor::colorWithRed(0.929, 0.929, 0.929, 1));
     setTitle("家庭成员");
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
+        "back_up", "返回", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
     initTableView();
     observers_.add(kResfreshNotificationEdit, [this](const pf::NSNotification& n) { resfreshNotification(n); });
 }
@@ -145,18 +146,15 @@ std::string QVKEditQuickAskViewController::summaryMarkup(const Value& record, bo
     // An age or a number that does not read as one is left out, not written
     // as it came (no "(null)", no 1e+308).
     std::string age = textkit::ageText(record["age"]);
-    std::string phone = textkit::phoneText(record["telephone"]);
+    // The phone number has a label of its own at the row's right: the
+    // summary between would show it a second time, cut.
     std::string markup;
-    if (!firstSection)
+    if (firstSection && gender.empty())
+        markup = pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@</font>",
+                            gender, age);
+    else
         markup = pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@岁</font>",
                             gender, age);
-    else if (gender.empty())
-        markup = pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@   %@</font>",
-                            gender, age, phone);
-    else
-        markup =
-            pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@岁   %@</font>",
-                       gender, age, phone);
     return pf::replaceAll(markup, "<null>", "");
 }
 
@@ -201,7 +199,10 @@ std::shared_ptr<pf::UITableViewCell> QVKEditQuickAskViewController::tableViewCel
     auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, first ? "celld" : "cells");
     auto content = cell->contentView();
 
-    auto name = std::make_shared<pf::UILabel>(pf::CGRectMake(15, 5, 70, 30));
+    // The account holder's own row wears a person at its top-left corner:
+    // the name starts past it.
+    const pf::CGFloat nameX = first ? kPersonWidth + 5 : 15;
+    auto name = std::make_shared<pf::UILabel>(pf::CGRectMake(nameX, 5, 85 - nameX, 30));
     name->setFont(AllMethod::getFontWithSize(16, false));
     name->setText(record["name"].isString() ? record["name"].str() : std::string());
     content->addSubview(name);
@@ -217,7 +218,7 @@ std::shared_ptr<pf::UITableViewCell> QVKEditQuickAskViewController::tableViewCel
     content->addSubview(phone);
 
     if (first) {
-        auto person = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 0, 23, 25));
+        auto person = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 0, kPersonWidth, 25));
         person->setImage(pf::UIImage::imageNamed("defaultPer"));
         content->addSubview(person);
         return cell;

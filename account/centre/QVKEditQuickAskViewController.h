@@ -45,7 +45,8 @@ public:
 
 
     // The gender word of a record ("男", "女", or "" for a null code) and
-    // the rich-text summary of a row (the first section shows the phone).
+    // the rich-text summary of a row: sex and age (the first section leaves
+    // out 岁 without a sex); the phone shows in its own label.
     static std::string genderText(const pf::Value& record);
     static std::string summaryMarkup(const pf::Value& record, bool firstSection);
 

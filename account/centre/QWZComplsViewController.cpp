@@ -56,7 +56,7 @@ void QWZComplsViewController::viewDidLoad() {
     buildForm();
     setTitle("意见反馈");
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", pf::action(*this, "popViewControllerAnimated:", [this](const auto&) {
+        "back_up", "返回", pf::action(*this, "popViewControllerAnimated:", [this](const auto&) {
             if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
         })));
     observers_.add(pf::UIKeyboardWillShowNotification, [this](const auto& n) { keyboardWillShow(n); });

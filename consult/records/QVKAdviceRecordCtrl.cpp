@@ -26,7 +26,7 @@ void QVKAdviceRecordCtrl::viewDidLoad() {
     setTitle("咨询记录");
     auto me = shared_from_this();
     navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "back", [this](const auto&) {
+        AllMethod::getButtonBarItemWithImageName("back_up", "返回", pf::action(*this, "back", [this](const auto&) {
                                                      if (auto nav = navigationController())
                                                          nav->popViewControllerAnimated(true);
                                                  })));

@@ -88,6 +88,7 @@ void QVKMyAskRecordCOntrollerViewController::viewDidLoad() {
     auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     back->setFrame(pf::CGRectMake(0, 0, 18, 30));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
+    back->setAccessibilityLabel("返回");
     back->addTarget(pf::action(*this, "doClickBackAction", [this](const auto&) { doClickBackAction(); }),
                     pf::UIControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));

@@ -11,6 +11,7 @@ QVKStarView::QVKStarView(const pf::CGRect& frame) : pf::UIView(frame) {
         auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         button->setFrame(pf::CGRectMake(x0 + 36 * i, 0, 36, 36));
         button->setImage(pf::UIImage::imageNamed("Star_icon_unselect"), pf::UIControlStateNormal);
+        button->setAccessibilityLabel(std::to_string(i + 1) + "星");
         button->setImage(pf::UIImage::imageNamed("Star_icon_select"), pf::UIControlStateSelected);
         button->setTag(1001 + i);
         button->setSelected(i == 0);

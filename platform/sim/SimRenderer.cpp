@@ -270,7 +270,7 @@ SimElement keyboard(const SimRect& kf, bool keys) {
     }
     SimElement hide;
     hide.key = "keyboard:hide";
-    hide.attr("class", "kbd-hide").attr("role", "button").attr("tabindex", "0").attr("aria-label", "Hide keyboard");
+    hide.attr("class", "kbd-hide").attr("role", "button").attr("tabindex", "0").attr("aria-label", "收起键盘");
     hide.attr("data-action", "dismissKeyboard");
     hide.text = "\uFE40";  // a character of the typeface
     k.children.push_back(std::move(hide));
@@ -874,7 +874,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
     if (dynamic_cast<const UIActivityIndicatorView*>(view)) {
         if (node["animating"].boolValue()) {
             addClass("spinner " + node["style"].str());
-            el.attr("role", "progressbar").attr("aria-label", "Loading");
+            el.attr("role", "progressbar").attr("aria-label", "正在加载");
             if (auto c = simColor(node["color"]); !c.empty()) el.css("color", c);
         }
         children();
@@ -931,8 +931,9 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
     if (dynamic_cast<const UIButton*>(view)) {
         addClass("button");
         el.attr("role", "button").attr("tabindex", "0");
+        // Never a picture's name: a button that shows only a picture is
+        // named where it is made.
         std::string name = accessibleName(node, node["title"].str());
-        if (name.empty() && node.containsKey("image")) name = node["image"].str();
         if (!name.empty()) el.attr("aria-label", name);
         if (node["enabled"].isBool()) el.attr("aria-disabled", "true");
         if (node["selected"].boolValue()) el.attr("aria-pressed", "true");

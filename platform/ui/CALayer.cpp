@@ -122,12 +122,19 @@ std::vector<std::string> CALayer::animationKeys() const {
     return keys;
 }
 
+double CALayer::opacity() const { return view_ ? view_->alpha() : opacity_; }
+
+void CALayer::setOpacity(double opacity) {
+    if (view_) view_->setAlpha(opacity);
+    else opacity_ = opacity;
+}
+
 double CALayer::valueForKeyPath(const std::string& keyPath) const {
     CGAffineTransform t = affineTransform();
     if (keyPath == "transform.scale.x" || keyPath == "transform.scale") return std::hypot(t.a, t.b);
     if (keyPath == "transform.scale.y") return std::hypot(t.c, t.d);
     if (keyPath == "transform.rotation.z" || keyPath == "transform.rotation") return std::atan2(t.b, t.a);
-    if (keyPath == "opacity") return view_ ? view_->alpha() : opacity;
+    if (keyPath == "opacity") return opacity();
     return 0;
 }
 
@@ -227,7 +234,7 @@ Value CALayer::animationsValue() const {
 }
 
 void CALayer::appendDrawing(CGDrawing& out, const CGAffineTransform& toTarget) const {
-    if (hidden || opacity <= 0) return;
+    if (hidden || opacity_ <= 0) return;
     CGFloat s = std::sqrt(std::fabs(toTarget.a * toTarget.d - toTarget.b * toTarget.c));
     CGDrawing own;
     drawOwnContent(own);
@@ -252,8 +259,8 @@ void CALayer::appendDrawing(CGDrawing& out, const CGAffineTransform& toTarget) c
         box.applyTransform(toTarget);
         for (std::size_t i = subFirst; i < out.size(); ++i) out[i].clips.push_back(box);
     }
-    if (opacity != 1)
-        for (std::size_t i = first; i < out.size(); ++i) out[i].alpha *= opacity;
+    if (opacity_ != 1)
+        for (std::size_t i = first; i < out.size(); ++i) out[i].alpha *= opacity_;
 }
 
 }  // namespace pf

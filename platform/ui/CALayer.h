@@ -42,7 +42,10 @@ public:
     // For sublayers added in code; a view's own layer reports the view's.
     std::optional<UIColor> backgroundColor;
     bool hidden = false;
-    double opacity = 1;
+    // A view's own layer's opacity is the view's alpha, as on the phone:
+    // setting one sets the other.
+    double opacity() const;
+    void setOpacity(double opacity);
 
     // For a sublayer: frame is the box around the turned bounds; setting
     // it places the untransformed bounds.
@@ -105,6 +108,7 @@ private:
     UIView* view_;
     CALayer* superlayer_ = nullptr;
     CGRect frame_;
+    double opacity_ = 1;
     CGAffineTransform transform_;
     std::vector<std::shared_ptr<CALayer>> sublayers_;
     std::map<std::string, Running> animations_;

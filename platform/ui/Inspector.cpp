@@ -1,5 +1,6 @@
 #include "platform/ui/Inspector.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/ui/AlertPopup.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UISwitch.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewFinders.h"
@@ -114,6 +116,72 @@ bool Inspector::isOnScreen(const UIView& view) {
     for (auto& v : visibleViews())
         if (v.get() == &view) return true;
     return false;
+}
+
+namespace {
+// The texts shown inside a view (its labels, fields and buttons' titles).
+void textsInside(const UIView& view, std::string& out) {
+    for (const auto& s : view.subviews()) {
+        if (s->isHidden() || s->alpha() < 0.01) continue;
+        std::string text = s->visibleText();
+        if (text.empty())
+            if (auto b = dynamic_cast<const UIButton*>(s.get())) text = b->currentTitle();
+        if (!text.empty()) out += (out.empty() ? "" : " ") + text;
+        textsInside(*s, out);
+    }
+}
+
+// Whether the text is written as the resources' files are named, in Latin
+// letters, digits and marks alone: a word of the system's language that
+// names a picture too ("删除") is still a word.
+bool fileNameLike(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether the text is the name of a picture: one the control or a view in
+// it shows, or one among the resources.
+bool namesPicture(const UIView& view, const std::string& text) {
+    auto named = [&](const std::shared_ptr<UIImage>& image) {
+        if (!image || image->name().empty()) return false;
+        std::string_view name = image->name();
+        if (name.ends_with(".png")) name.remove_suffix(4);
+        return text == image->name() || text == name;
+    };
+    if (auto b = dynamic_cast<const UIButton*>(&view);
+        b && (named(b->currentImage()) || named(b->currentBackgroundImage())))
+        return true;
+    if (auto i = dynamic_cast<const UIImageView*>(&view); i && named(i->image())) return true;
+    for (const auto& s : view.subviews())
+        if (namesPicture(*s, text)) return true;
+    return false;
+}
+}  // namespace
+
+std::string Inspector::spokenName(const UIView& control) {
+    if (!control.accessibilityLabel().empty()) return control.accessibilityLabel();
+    if (auto b = dynamic_cast<const UIButton*>(&control); b && !b->currentTitle().empty()) return b->currentTitle();
+    std::string texts;
+    textsInside(control, texts);
+    return texts;
+}
+
+std::vector<std::string> Inspector::controlsWithoutName() {
+    std::vector<std::string> out;
+    std::string screen;
+    if (auto top = topViewController())
+        screen = std::string(top->className()) + (top->title().empty() ? "" : " " + top->title());
+    for (const auto& v : visibleViews()) {
+        if (!dynamic_cast<const UIButton*>(v.get()) && !dynamic_cast<const UISwitch*>(v.get())) continue;
+        std::string name = spokenName(*v);
+        if (!name.empty() && !(fileNameLike(name) && (namesPicture(*v, name) || UIImage::isResourceName(name))))
+            continue;
+        std::string what = std::string(v->className());
+        if (auto b = std::dynamic_pointer_cast<UIButton>(v); b && b->currentImage())
+            what += " showing " + b->currentImage()->name();
+        out.push_back(screen + ": " + what + " at " + NSStringFromCGRect(v->convertRectToView(v->bounds(), nullptr)) +
+                      (name.empty() ? " has no name" : " is named after its picture: " + name));
+    }
+    return out;
 }
 
 std::shared_ptr<UIView> Inspector::viewWithText(std::string_view text) {

@@ -59,6 +59,15 @@ public:
     // Every text a person can read, back to front.
     static std::vector<std::string> visibleTexts();
     static bool isOnScreen(const UIView& view);
+    // The name a screen reader speaks for a control: its accessibility
+    // label, else its title, else the texts shown inside it. Never a
+    // picture's name: a control that shows only a picture is named where
+    // it is made (setAccessibilityLabel).
+    static std::string spokenName(const UIView& control);
+    // The buttons and switches a person can see that a screen reader would
+    // speak no name for, or the file name of a picture for, each described
+    // with its screen and place.
+    static std::vector<std::string> controlsWithoutName();
 
     // The controller whose screen shows: from the key window's root through
     // presented controllers, navigation tops and selected tabs.

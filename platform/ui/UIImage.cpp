@@ -49,6 +49,17 @@ std::set<std::string>& notFound() {
     }();
     return *names;
 }
+// The files of the resources a picture's name may stand for, best first.
+std::vector<std::string> resourcePathsOfName(const std::string& name) {
+    std::vector<std::string> paths;
+    std::string base = hasSuffix(name, ".png") ? name.substr(0, name.size() - 4) : name;
+    for (const char* suffix : {"@2x.png", "@3x.png", ".png", ""}) {
+        std::string path = resourcePath("images/" + base + suffix);
+        if (fileExists(path) && !isDirectory(path)) paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 void recordNotFound(const std::string& name) {
     auto& names = notFound();
     std::lock_guard lock(notFoundMutex());
@@ -277,10 +288,7 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
         if (auto it = cache.find(name); it != cache.end()) {
             img = it->second;
         } else {
-            std::string base = hasSuffix(name, ".png") ? name.substr(0, name.size() - 4) : name;
-            for (const char* suffix : {"@2x.png", "@3x.png", ".png", ""}) {
-                std::string path = resourcePath("images/" + base + suffix);
-                if (!fileExists(path) || isDirectory(path)) continue;
+            for (const auto& path : resourcePathsOfName(name)) {
                 img = resourceFile(path);
                 if (img) break;
             }
@@ -292,6 +300,8 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
     if (!img->hasPicture()) recordNotFound(name);
     return img;
 }
+
+bool UIImage::isResourceName(const std::string& name) { return !name.empty() && !resourcePathsOfName(name).empty(); }
 
 std::set<std::string> UIImageNamesNotFound() {
     auto& names = notFound();

@@ -36,6 +36,8 @@ public:
                                                     double scale = 1);
     // Forgets the cache of named images (tests that add resource pictures).
     static void clearNamedCache();
+    // Whether a picture of the name is among the resources.
+    static bool isResourceName(const std::string& name);
 
     // "img<n>": stable for the image's life; the simulator fetches pixels by it.
     std::string identifier() const { return "img" + std::to_string(id_); }

@@ -74,7 +74,7 @@ test('a doctor calls: the call screen rings, is answered, counts and is hung up'
 
   // The keypad: its last row reads "*", "0" and "#".
   await screen.getByRole('button', { name: '键盘', exact: true }).click();
-  await screen.getByRole('button', { name: 'keyboard_11.png' }).waitFor();
+  await screen.getByRole('button', { name: '#' }).waitFor();
   await page.screenshot({ path: path.join(shots, 'call-keypad.png') });
 
   await screen.getByRole('button', { name: '挂断', exact: true }).click();

@@ -101,7 +101,7 @@ test('signed in, the follow-up thread: a text reply and a recorded voice; a form
   await screen.locator('[data-ax-id="voiceAttachment"]:visible').last().click();
 
   // Back in the message centre, "随访表单" opens the plan's form page.
-  await button('back_up.png').click();
+  await button('返回').click();
   await shows('随访表单');
   await screen.getByText('随访表单', { exact: true }).first().click();
   await shows('表单内容');
@@ -191,7 +191,7 @@ test('signed in, the care plans: tasks, visits, the patient record, items and a 
       assert.ok(record.includes(value), `the record shows ${value}: ${record}`);
     assert.ok(!record.includes('女'), `no made-up sex: ${record}`);
     await page.screenshot({ path: path.join(shots, 'careplan-patient.png') });
-    await button('back_up.png').click();
+    await button('返回').click();
 
     // A visit's items: the second item of a group is not under the first one's card.
     await tapUntilShown(text('高血压复诊'), text('治疗项目'));
@@ -214,10 +214,10 @@ test('signed in, the care plans: tasks, visits, the patient record, items and a 
     await page.mouse.up();
     // Only the swiped row shows its button, which opens the rule cycle
     // read-only.
-    await button('plan_cycle').waitFor();
-    assert.equal(await button('plan_cycle').count(), 1, 'the swiped row\'s button alone');
+    await button('周期').waitFor();
+    assert.equal(await button('周期').count(), 1, 'the swiped row\'s button alone');
     await page.screenshot({ path: path.join(shots, 'careplan-item-swiped.png') });
-    await button('plan_cycle').click();
+    await button('周期').click();
     await shows('周期');
     await waitUntil('the rule shown', async () => (await fields()).includes(shown('2026-11-30')), 10000);
     const rule = await fields();

@@ -54,7 +54,7 @@ async function addPieceWithItsAnswerLost(page, proxies, shot) {
 
 // Back with the screens' arrow, one screen at a time, until there.
 async function backTo(page, arrived) {
-  const arrow = page.locator('#screen').getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)', exact: true });
+  const arrow = page.locator('#screen').getByRole('button', { name: '返回', exact: true });
   for (let i = 0; i < 4 && !(await arrived()); ++i) {
     await atRest(page);
     await arrow.last().click();
@@ -108,7 +108,7 @@ test('删除, 取消关注 and 关注 with their answers lost go once each, say 
   assert.equal(gets('cart/delete/10001'), 1, 'one deletion');
   proxies.product.set({ mode: 'pass' });
   await atRest(page);
-  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('返回').click();
   await shows('家庭成员');
 
   // 消息 → the doctor's page, of a doctor followed: 取消关注, then 关注.
@@ -199,7 +199,7 @@ test('加入购物车, an address saved and deleted and 提交订单 with their 
   await typeInto(page, screen.getByRole('textbox', { name: '请输入收货人手机号', exact: true }), '13912345678');
   await tapUntilShown(button('请选择地区'), button('北京 通州'));
   await typeInto(page, screen.getByRole('textbox', { name: '请输入收货人详细地址', exact: true }), '运河西大街 1 号');
-  await button('Hide keyboard').click();
+  await button('收起键盘').click();
   await screen.locator('.keyboard').waitFor({ state: 'detached' });
   dropAddress('consigneeAddress/save');
   await button('保存').click();
@@ -360,7 +360,7 @@ test('a thread\'s question and a payment split with their answers lost say so an
   await question.waitFor();
   await question.click();
   await shows('咨询详情');
-  await button('text_icon_unselect').click();
+  await button('文字输入').click();
   const field = screen.locator('textarea:visible, [contenteditable]:visible, input[data-input]:visible').last();
   await waitUntil('the text bar edited', async () => (await field.getAttribute('data-editing')) === '1', 10000);
   await typeInto(page, field, '晚上还是咳');

@@ -39,7 +39,7 @@ test('from the doctor page a phone consultation is ordered', async () => {
 
   const question = screen.locator('textarea:visible').first();
   await typeInto(page, question, '胸闷两天');
-  await screen.getByRole('button', { name: 'Hide keyboard' }).click();
+  await screen.getByRole('button', { name: '收起键盘' }).click();
   await screen.getByRole('button', { name: '提交订单', exact: true }).click();
   await screen.getByText('订单详情').first().waitFor();
   await page.screenshot({ path: path.join(shots, 'consult-order.png') });
@@ -65,9 +65,9 @@ test('a picture-and-text question with a picture from the library is ordered', a
 
   const question = screen.locator('textarea:visible').first();
   await typeInto(page, question, '孩子咳嗽三天');
-  await screen.getByRole('button', { name: 'Hide keyboard' }).click();
+  await screen.getByRole('button', { name: '收起键盘' }).click();
   // The keyboard's own button must be gone before the buttons are counted.
-  await screen.getByRole('button', { name: 'Hide keyboard' }).waitFor({ state: 'detached' });
+  await screen.getByRole('button', { name: '收起键盘' }).waitFor({ state: 'detached' });
 
   // A picture from the library: its thumbnail shows with its delete badge.
   // The picture button under the question (its picture is its background).

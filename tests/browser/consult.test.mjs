@@ -43,7 +43,7 @@ test('records, a thread with replies, a text that stays, a rating', async () => 
 
   // A text through the text bar; it stays after the next poll, and the
   // doctor's canned answer follows.
-  await button('text_icon_unselect').click();
+  await button('文字输入').click();
   const field = screen.locator('textarea:visible, [contenteditable]:visible, input[data-input]:visible').last();
   // The text bar is edited from the tap on its button on: it is typed into,
   // not tapped again while it rises with the keyboard.
@@ -56,17 +56,17 @@ test('records, a thread with replies, a text that stays, a rating', async () => 
   await page.screenshot({ path: path.join(shots, 'consult-thread-sent.png') });
 
   // Back in the records, the rating of the consultation.
-  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('返回').click();
   await shows('张晓燕');
   await button('去评价').first().click();
   await shows('服务评价');
-  await button('Star_icon_unselect').nth(3).click();
+  await button('5星').click();
   await shows('帮助很多');
   await shows('很专业');
   await screen.getByText('很专业', { exact: true }).click();
   const comment = screen.locator('textarea:visible, [contenteditable]:visible, input[data-input]:visible').first();
   await typeInto(page, comment, '医生很耐心');
-  await button('Hide keyboard').click();
+  await button('收起键盘').click();
   await page.screenshot({ path: path.join(shots, 'consult-rating.png') });
   await button('提交评价').click();
   await shows('评价成功');
@@ -130,7 +130,7 @@ test('the older records: every line clear of the photo; a call paid there shows 
     const alert = screen.getByRole('alertdialog').filter({ hasText: '亲，您已支付成功！' });
     await alert.waitFor();
     await alert.getByRole('button', { name: '确定' }).click();
-    await button('back_up').click();
+    await button('返回').click();
     // Back in the list, the pages shown are read again.
     await screen.locator('.cell').filter({ hasText: call }).filter({ hasText: '已缴费' }).first().waitFor();
     assert.doesNotMatch(await callRow.innerText(), /未缴费/);

@@ -35,7 +35,7 @@ test('in a small or zoomed window the phone shows whole and the back button is i
   page, screen, shows,
 }) => {
   await tapTile(page, '找医生');
-  const back = screen.getByRole('button', { name: 'back_up' }).first();
+  const back = screen.getByRole('button', { name: '返回' }).first();
   // A 1280 × 500 window, and a 1280 × 940 one at 200 %, which lays the page
   // out in 640 × 470.
   for (const [width, height] of [[1280, 500], [640, 470], [480, 760]]) {
@@ -67,7 +67,7 @@ test('a home tile held down follows the pointer to its new place', () => walk(as
   await page.mouse.move(start.x, start.y);
   await page.mouse.down();
   // Edit mode comes while the button is still down: the badges show.
-  await screen.getByRole('button', { name: /^deletbutton/ }).first().waitFor();
+  await screen.getByRole('button', { name: '删除', exact: true }).first().waitFor();
   await page.screenshot({ path: path.join(shots, 'desktop-tile-pressed.png') });
   await page.mouse.move(end.x, end.y, { steps: 10 });
   await waitUntil('the tile under the pointer', async () => {

@@ -43,7 +43,7 @@ test('signed in, a doctor message opens the doctor page; clinic times, a comment
   // The header names the years of the times, which follow today.
   await shows(clinicYearsHeader('D001'));
   await page.screenshot({ path: path.join(shots, 'doctor-clinic-times.png') });
-  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('返回').click();
   await shows('医生主页');
 
   // The ratings: a comment of one's own, then listed.

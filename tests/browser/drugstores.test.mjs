@@ -31,7 +31,7 @@ test('signed in, the drugstores show on the map, in the strip and as a list', as
   await screen.locator('svg text', { hasText: /^12$/ }).first().waitFor();
   await page.screenshot({ path: path.join(shots, 'drugstores-map.png') });
 
-  await screen.getByRole('button', { name: 'map_icon_rightNav', exact: true }).click();
+  await screen.getByRole('button', { name: '列表', exact: true }).click();
   await shows('看位置');
   await shows('电话');
   await page.screenshot({ path: path.join(shots, 'drugstores-list.png') });

@@ -44,7 +44,7 @@ test('a member with a 20,000-character name is listed cut to its row, and the li
   await page.screenshot({ path: path.join(shots, 'family-list-long-name.png') });
 
   // Back answers, and so does the list opened again.
-  await button('back_up').click();
+  await button('返回').click();
   await waitUntil('back on the me tab', async () => (await screen.getByText('+ 添加成员', { exact: true }).count()) === 0, 5000);
   await screen.getByText('家庭成员', { exact: true }).click();
   await row().waitFor();

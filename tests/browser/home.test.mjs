@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   atRest, checkDoctorPage, oneLine, openPage, pageProblems, shots, signInDemoUser, startApplication, tapTile, test,
-  typeInto, useBrowser, watchSlides,
+  typeInto, useBrowser, waitUntil, watchSlides,
 } from './support.mjs';
 
 useBrowser();
@@ -71,7 +71,7 @@ test('home: tiles, carousel and doctors; search, a doctor, and back home', async
   await page.screenshot({ path: path.join(shots, 'home.png') });
 
   // 找医生 slides over the home tab, which shows beside it throughout.
-  const back = screen.getByRole('button', { name: 'back_up' }).first();
+  const back = screen.getByRole('button', { name: '返回' }).first();
   await pushWatched(page, () => tapTile(page, '找医生'), () => back.waitFor());
   await back.click();
   await shows('快咨询');
@@ -105,7 +105,7 @@ test('home: tiles, carousel and doctors; search, a doctor, and back home', async
   await catchSlide(page, () => screen.getByText(/李明华/).first().click(), '热搜', '门诊时间', -1,
     'home-push-mid-slide.png');
   await checkDoctorPage(page, 'home-search-recommended-doctor.png');
-  await catchSlide(page, () => screen.getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)' }).first().click(),
+  await catchSlide(page, () => screen.getByRole('button', { name: '返回' }).first().click(),
     '门诊时间', '热搜', 1, 'home-pop-mid-slide.png');
   await screen.getByText('医生主页', { exact: true }).waitFor({ state: 'detached' });
   await shows('热搜');
@@ -124,11 +124,55 @@ test('home: tiles, carousel and doctors; search, a doctor, and back home', async
   await page.screenshot({ path: path.join(shots, 'home-search-doctor.png') });
 
   // Back to the list, then home.
-  await screen.getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)' }).first().click();
+  await screen.getByRole('button', { name: '返回' }).first().click();
   await screen.getByRole('button', { name: '首页', exact: true }).click();
   await shows('推荐医生');
 
 
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+// The wheel turns a list pushed in as soon as the application takes it,
+// however late the page's own timer that ends the slide's rest runs (a page
+// whose timers are held back, as a browser holds back those of a tab that
+// is not in front): the turn goes by its point over the screen, whatever
+// element the pointer lies on while the page still shows the screen moving.
+test('the wheel scrolls a list pushed in while the page\'s timers run late', async () => {
+  const { sim, app, peers } = await startApplication();
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const screen = page.locator('#screen');
+  await signInDemoUser(page);
+  await screen.getByRole('tab', { name: '首页' }).click();
+  await screen.getByText('找医生', { exact: true }).first().waitFor();
+  await atRest(page);
+  // Where a line of the pushed list shows (null while it does not).
+  const lineTop = (text) => page.evaluate((t) => {
+    const line = [...document.querySelectorAll('#screen .t > .l')]
+      .find((l) => l.textContent === t && !l.closest('[inert]'));
+    return line ? line.getBoundingClientRect().top : null;
+  }, text);
+  await page.clock.install();
+  try {
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 500));
+    await tapTile(page, '找医生');
+    await waitUntil('the doctors listed', async () => (await lineTop('青禾市妇幼保健院')) !== null);
+    assert.equal(await screen.getAttribute('aria-busy'), 'true', 'the page still shows the screen moving');
+    // The application's rest is over.
+    await page.waitForTimeout(600);
+    const before = await lineTop('青禾市妇幼保健院');
+    const box = await screen.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.6);
+    await page.mouse.wheel(0, 200);
+    // The page's time on by as long as it gathers a turn (its timers run,
+    // late): the one that ends the slide's rest is not due yet.
+    await page.clock.runFor(100);
+    assert.equal(await screen.getAttribute('aria-busy'), 'true', 'the page still shows the screen moving');
+    await waitUntil('the list scrolled', async () => (await lineTop('青禾市妇幼保健院')) < before - 50, 5000);
+  } finally {
+    await page.clock.resume();
+  }
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');

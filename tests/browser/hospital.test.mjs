@@ -63,7 +63,7 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await button('绑定').click();
   await shows('就诊卡列表');
   await screen.getByText(/600001234/).first().waitFor();
-  await button('back_up').click();
+  await button('返回').click();
 
   // Back on the tab: a card in the drop-down (the hospital lists them in
   // the order the binds arrived).
@@ -91,7 +91,7 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await screen.getByText('检查报告', { exact: true }).first().click();
   await shows('未发布');
   await page.screenshot({ path: path.join(shots, 'hospital-reports.png') });
-  await button('back_up').click();
+  await button('返回').click();
   await waitUntil('back on the tab', async () => (await screen.getByText('报告结果', { exact: true }).count()) === 0, 10000);
 
   // A registration starts with the departments: a tap on one loads its
@@ -130,11 +130,11 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await detail.click();
   await shows('挂号费');
   await page.screenshot({ path: path.join(shots, 'hospital-order-fees.png') });
-  await button('back_up').click();
+  await button('返回').click();
   await shows('医生列表');
-  await button('back_up').click();
+  await button('返回').click();
   await shows('科室选择');
-  await button('back_up').click();
+  await button('返回').click();
   await waitUntil('back on the tab', async () => (await screen.getByText('科室选择', { exact: true }).count()) === 0, 10000);
 
   // The records: the demo's locked number is paid through the Alipay face.
@@ -174,7 +174,7 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   // Alipay face and the hospital lists it among the paid ones.
   await waitUntil('back on the tab', async () => {
     if (await button('费用').count()) return true;
-    await button('back_up').first().click();
+    await button('返回').first().click();
     await new Promise((r) => setTimeout(r, 800));
     return false;
   }, 15000);
@@ -244,11 +244,13 @@ test('the services show their named pictures, a diagnosis opens its note and the
   // The rows' elements are not in the table's order: the first row is the
   // one that shows 门诊.
   const first = screen.locator('.cell').filter({ hasText: '门诊' });
-  await first.getByRole('button', { name: 'Rectangle 7', exact: true }).click();
+  const expand = first.getByRole('button', { name: '展开', exact: true });
+  await expand.click();
   await screen.getByText(/低盐饮食，按时服药，两周后复诊/).first().waitFor();
-  assert.equal(await button('Rectangle 11').count(), 1, 'the open row\'s control shows it closes');
+  assert.equal(await screen.getByRole('button', { name: '展开', exact: true, pressed: true }).count(), 1,
+    'the open row\'s control shows it is open');
   await page.screenshot({ path: path.join(shots, 'hospital-diagnosis-note.png') });
-  await first.getByRole('button', { name: 'Rectangle 11', exact: true }).click();
+  await expand.click();
   await waitUntil('the note closed', async () => (await screen.getByText(/低盐饮食/).count()) === 0, 10000);
   assert.deepEqual(await pageProblems(page), []);
 
@@ -263,10 +265,10 @@ test('the services show their named pictures, a diagnosis opens its note and the
   await page.screenshot({ path: path.join(shots, 'hospital-survey.png') });
   await screen.getByText('李明华', { exact: true }).click();
   await shows('评价');
-  const full = button('satisfy_content_full_star');
-  const empty = button('satisfy_content_empty_star');
+  const full = screen.getByRole('button', { name: /^[1-5]星$/, pressed: true });
+  const empty = screen.getByRole('button', { name: /^[1-5]星$/, pressed: false });
   assert.equal(await empty.count(), 5, 'five stars to choose from');
-  await empty.nth(3).click();
+  await button('4星').click();
   await waitUntil('four stars lit', async () => (await full.count()) === 4 && (await empty.count()) === 1, 5000);
   await page.screenshot({ path: path.join(shots, 'hospital-survey-rated.png') });
   await button('提交').click();
@@ -352,7 +354,7 @@ test('two visits charged to the card account show one settlement with the right 
     .filter({ has: page.getByPlaceholder('请输入卡帐户密码') }).last();
   await middle('the pop-up', await popup.boundingBox());
   await typeIntoField(page, popup.getByPlaceholder('请输入卡帐户密码'), '1');
-  await screen.getByRole('button', { name: 'Hide keyboard' }).click();
+  await screen.getByRole('button', { name: '收起键盘' }).click();
   await screen.locator('.keyboard').waitFor({ state: 'detached' });
   await readable(popup.getByRole('button', { name: '确认支付', exact: true }));
   await page.screenshot({ path: path.join(shots, 'hospital-card-account-popup.png') });
@@ -380,7 +382,7 @@ test('two visits charged to the card account show one settlement with the right 
   await shows('500.00');
   await page.screenshot({ path: path.join(shots, 'hospital-card-account-settled.png') });
   // Back on the list, only the visit not paid is left.
-  await button('back_up').click();
+  await button('返回').click();
   await shows('￥80.00');
   await waitUntil('the paid visits gone', async () => (await screen.getByText('￥105.00', { exact: true }).count()) === 0
     && (await screen.getByText('￥45.50', { exact: true }).count()) === 0, 10000);

@@ -42,7 +42,7 @@ test('signed in, the finder lists the located city\'s hospitals; a hospital\'s d
   // and the back item brings the list back.
   await screen.getByText('李明华', { exact: true }).first().click();
   await checkDoctorPage(page, 'hospital-doctor-page.png');
-  await screen.getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)' }).first().click();
+  await screen.getByRole('button', { name: '返回' }).first().click();
   await screen.getByText('医生主页', { exact: true }).waitFor({ state: 'detached' });
   await shows('科室');
   await shows('李明华');

@@ -79,12 +79,12 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
   await page.screenshot({ path: path.join(shots, 'older-schedule.png') });
   await button('收藏').click();
   await shows('入参不完整');
-  await button('back_up').click();
+  await button('返回').click();
   await shows('选择医生');
 
   // 消化内科 has two doctors; pinyin initials find one of them in the
   // search display's own table.
-  await button('back_up').click();
+  await button('返回').click();
   await shows('查询挂号、预约记录');
   await screen.getByText('消化内科', { exact: true }).click();
   await shows('选择医生');
@@ -101,7 +101,7 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
   // Back to the departments, and on to the records: the demo's booked
   // appointment takes its number.
   await screen.getByRole('search').getByRole('button', { name: '取消', exact: true }).click();
-  await button('back_up').click();
+  await button('返回').click();
   await shows('查询挂号、预约记录');
   await screen.getByText('查询挂号、预约记录', { exact: true }).click();
   await shows('记录查询');

@@ -66,7 +66,7 @@ test('去结算 tapped twice against a slow server pays once, and the me tab sho
   await openUnpaidConsultation(page, question);
   await shows('￥20.00');
   // Qel币 12 leave 8.00; with the 10 coupon, Qel币 10 and the coupon pay it whole.
-  await button('coupon_unsel').click();
+  await button('使用积分抵扣').click();
   await shows('￥8.00');
   await screen.getByText('优惠方式', { exact: true }).click();
   await screen.getByText('优惠券', { exact: true }).first().click();
@@ -91,7 +91,7 @@ test('去结算 tapped twice against a slow server pays once, and the me tab sho
 
   // The me tab asks the server for the account, which reads the same wallet.
   proxies.product.set({ mode: 'pass' });
-  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('返回').click();
   await screen.getByRole('tab', { name: '我的' }).click();
   await shows('138*****00');
   assert.deepEqual(await balances(page, '2.0'), ['2.0', '2']);
@@ -217,8 +217,8 @@ for (const { clicked, price, form, times, drift } of [
     await screen.getByText('李芳', { exact: true }).first().click();
     await shows(form);
     await typeInto(page, screen.locator('textarea:visible').first(), '孩子咳嗽三天');
-    await button('Hide keyboard').click();
-    await button('Hide keyboard').waitFor({ state: 'detached' });
+    await button('收起键盘').click();
+    await button('收起键盘').waitFor({ state: 'detached' });
     await atRest(page);
 
     const saved = posts(proxies.product, 'order/saveOrder');
@@ -342,7 +342,7 @@ for (const { clicked, from, whens, meant, row, ends } of [
     const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const { screen, button, shows } = on(page);
     const showing = (text) => screen.getByText(text, { exact: true }).first().isVisible();
-    const back = button('back_up');
+    const back = button('返回');
     await screen.getByRole('tab', { name: '我的' }).click();
     await shows('设置个人信息');
     await atRest(page);
@@ -403,7 +403,7 @@ test('a double click on 筛选 leaves the filter open, and one on a choice opens
   const closed = async () => {
     await atRest(page);
     if (await detail.count()) {
-      await button('Rectangle 180 + Rectangle 181(1)').first().click();
+      await button('返回').first().click();
       await detail.waitFor({ state: 'detached' });
     }
     if (await filterOpen()) await button('收起').click();

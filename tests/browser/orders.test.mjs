@@ -89,7 +89,7 @@ async function beingConfirmed(page, shotName) {
 // On the order screen: Qel币 on, then the 10 coupon chosen and saved.
 async function qelbiAndCoupon(page, afterQelbi, afterCoupon) {
   const { screen, button, shows } = on(page);
-  await button('coupon_unsel').click();
+  await button('使用积分抵扣').click();
   await shows(afterQelbi);
   await screen.getByText('优惠方式', { exact: true }).click();
   await screen.getByText('优惠券', { exact: true }).first().click();
@@ -125,12 +125,12 @@ test('an order from the doctor page is listed; one waiting is paid with discount
   assert.ok(at(10, 10)?.loaded && at(10, 10).width === 43, `the portrait: ${JSON.stringify({ row, pictures })}`);
   assert.ok(at(10, 59)?.loaded, `the stars under it: ${JSON.stringify({ row, pictures })}`);
   await page.screenshot({ path: path.join(shots, 'orders-appointment-form.png') });
-  await button('back_up').click();
+  await button('返回').click();
   await shows('医生主页');
   await screen.getByText('图文咨询', { exact: true }).first().click();
   await shows('填写图文咨询');
   await typeInto(page, screen.getByRole('textbox').first(), '最近心慌气短');
-  await screen.getByRole('button', { name: 'Hide keyboard' }).click();
+  await screen.getByRole('button', { name: '收起键盘' }).click();
   await screen.locator('.keyboard').waitFor({ state: 'detached' });
   await button('提交订单').click();
 
@@ -141,7 +141,7 @@ test('an order from the doctor page is listed; one waiting is paid with discount
   await page.screenshot({ path: path.join(shots, 'orders-free-clinic.png') });
 
   // Back to the root, then the orders tab: the question is under "已付款".
-  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('返回').click();
   await consultOrders();
   await screen.getByText('已付款', { exact: true }).click();
   await shows('最近心慌气短');
@@ -175,7 +175,7 @@ test('an order from the doctor page is listed; one waiting is paid with discount
   assert.deepEqual(tabbable.filter((t) => /支付宝支付|微信支付/.test(t)), []);
 
   // Back on the tab, the order is now under "已付款".
-  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('返回').click();
   await screen.getByText('已付款', { exact: true }).click();
   await scrollTo(phoneQuestion);
   await page.screenshot({ path: path.join(shots, 'orders-tab-paid.png') });
@@ -224,7 +224,7 @@ test('an order of the records is paid with Qel币, a coupon and the WeChat face'
   await shows('申请退费');
 
   // Back on the tab, the order is now under "已付款".
-  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('返回').click();
   await screen.getByText('已付款', { exact: true }).click();
   await shows('孩子咳嗽三天，夜里加重，需要用药吗？');  // the first paid order of the records
   await shows(question);
@@ -253,7 +253,7 @@ test('a payment Alipay accepted without telling the server is being confirmed, n
   await beingConfirmed(page, 'orders-alipay');
 
   // The order is still unpaid on the server: listed under "待付款".
-  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('返回').click();
   await button('待付款').click();
   await scrollTo(phoneQuestion);
 
@@ -560,7 +560,7 @@ test('a wallet server that resets every connection is asked again while the orde
 
   // The list shows it pending too; the wallet back, its word (closed
   // unpaid: the confirmation never reached it) frees the order there.
-  await screen.getByRole('button', { name: /^(back_up|Rectangle 180)/ }).last().click();
+  await screen.getByRole('button', { name: /^返回$/ }).last().click();
   await button('待付款').click();
   await scrollTo(phoneQuestion);
   const row = screen.locator('.cell').filter({ hasText: phoneQuestion });

@@ -118,13 +118,13 @@ test('Escape on every drop-down and filter closes it, and the focus is back on i
     await waitUntil('the focus back on 去结算', async () => (await focused(page)).name === '去结算', 5000);
     await atRest(page);
     await escapeCloses(page, button('去结算'), '去结算');
-    await button('Rectangle 180 + Rectangle 181(1)').click();
+    await button('返回').click();
     await button('筛选').waitFor();
 
     // The hospital tab's card drop-down: its rows are stops that Enter
     // chooses, nothing under its dimming is reached, Escape closes it.
     await bindDemoCard(page, { also: ['张小明'], stay: true });
-    await button('back_up').click();
+    await button('返回').click();
     const bar = screen.getByText(/^\S+   就诊卡\d+$/).first();
     await bar.waitFor();
     await atRest(page);

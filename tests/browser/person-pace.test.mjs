@@ -149,7 +149,7 @@ test('a row clicked as soon as 返回\'s slide has ended opens its screen', asyn
     await screen.getByText('设置', { exact: true }).click();
     await shows('密码登录');
     await atRest(page);
-    const back = centre(await button('back_up').boundingBox());
+    const back = centre(await button('返回').boundingBox());
     // The slide plays from when the page draws it, and the row is clicked
     // as a person does once it has ended: a little past its 0.35 s.
     await page.evaluate(() => {
@@ -169,7 +169,7 @@ test('a row clicked as soon as 返回\'s slide has ended opens its screen', asyn
     await page.mouse.click(row.x, row.y);
     await shows('密码登录', 5000);
     await atRest(page);
-    await button('back_up').click();
+    await button('返回').click();
     await shows('设置个人信息');
     await atRest(page);
   }
@@ -297,7 +297,7 @@ test('a stepper\'s "+" clicked three times 120 to 800 ms apart adds three, on �
     assert.deepEqual(faces, ['false', 'true', 'false'], 'turned on and off');
     assert.equal(await screen.getByText('发票类型:', { exact: true }).count(), 0);
     assert.equal(await invoice.getAttribute('aria-checked'), 'false');
-    await button('Rectangle 180 + Rectangle 181(1)').click();
+    await button('返回').click();
     await button('购物车').first().waitFor();
     await atRest(page);
     await button('购物车').first().click();

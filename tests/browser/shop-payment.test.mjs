@@ -34,7 +34,7 @@ test('a medicine order is paid at the partner\'s gateway and its parcel followed
   await page.screenshot({ path: path.join(shots, 'shop-partner-page.png') });
 
   // Back on the tab, the order's detail: its rows and "去结算".
-  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('返回').click();
   await screen.getByText('复方丹参片', { exact: true }).first().click();
   await shows('订单详情');
   await shows('M2016060101');
@@ -62,11 +62,11 @@ test('a medicine order is paid at the partner\'s gateway and its parcel followed
   assert.match(await frame.getAttribute('src'), /^\/page\/[0-9a-f]{32}$/);
   await page.screenshot({ path: path.join(shots, 'shop-partner-returned.png') });
   await atRest(page);
-  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('返回').click();
   await shows('已支付');
 
   // A paid order's parcel: "查看物流" under "已付款".
-  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('返回').click();
   await screen.getByText('已付款', { exact: true }).click();
   await button('查看物流').first().click();
   await shows('物流详情');

@@ -68,7 +68,7 @@ test('shop: a medicine from the search, into the cart, ordered and paid at the p
   for (const next of ['上海 浦东新区', '天津 和平', '广东 广州 天河区']) await tapUntilShown(province, button(next));
   await page.screenshot({ path: path.join(shots, 'shop-area-picker.png') });
   await typeInto(page, screen.getByRole('textbox', { name: '请输入收货人详细地址', exact: true }), '天河路 385 号');
-  await button('Hide keyboard').click();
+  await button('收起键盘').click();
   await screen.locator('.keyboard').waitFor({ state: 'detached' });
   await button('保存').click();
   await answerAlert(page, '保存成功', '确定');
@@ -99,9 +99,9 @@ test('shop: a medicine from the search, into the cart, ordered and paid at the p
   await atRest(page);
   await partner().getByText('确认支付').click();
   await webPageShows(page, '支付成功');
-  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('返回').click();
   await shows('已支付');
-  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('返回').click();
   await button('查看订单').click();
   await shows('订单详情');
   await shows('已支付');

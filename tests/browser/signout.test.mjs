@@ -63,7 +63,7 @@ test('signing out leaves nothing of the user on the me tab, the orders, the hosp
   await screen.getByRole('button', { name: '消息', exact: true }).click();
   await shows('密码登录');
   await shot('home-messages');
-  await screen.getByRole('button', { name: 'back_up' }).first().click();
+  await screen.getByRole('button', { name: '返回' }).first().click();
 
   await tab('订单');
   await shows('咨询订单');

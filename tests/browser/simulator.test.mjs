@@ -155,7 +155,7 @@ async function clickTimes(count) {
   const tab = (title) => screen.querySelector(`[role=tab][aria-label="${title}"]`);
   const byText = (text) => [...screen.querySelectorAll('*')].filter(
     (el) => visible(el) && el.children.length === 0 && el.textContent.trim() === text).pop();
-  const back = () => [...screen.querySelectorAll('[role=button][aria-label="back_up"]')].filter(visible).pop();
+  const back = () => [...screen.querySelectorAll('[role=button][aria-label="返回"]')].filter(visible).pop();
   const selected = (title) => () => tab(title) && tab(title).getAttribute('aria-selected') === 'true';
   const shows = (text) => () => !!byText(text);
   const both = (a, b) => () => a() && b();
@@ -724,7 +724,7 @@ test('a new number registers, signs in, sees the me tab signed in and logs out',
   await shows('小明');
   await shows('女');
   await page.screenshot({ path: path.join(shots, 'account-profile.png') });
-  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('返回').click();
   await shows('139*****78');
 
   // Log-out from the settings.

@@ -610,7 +610,7 @@ export async function backUntil(page, arrived, ms = 20000) {
     await atRest(page);
     if (await arrived()) return true;
     const scene = await screen.getAttribute('data-scene');
-    await screen.getByRole('button', { name: /^back_up/ }).last().click();
+    await screen.getByRole('button', { name: /^返回$/ }).last().click();
     await waitUntil('the back taken', async () => (await screen.getAttribute('data-scene')) !== scene, 3000)
       .catch(() => {});
     return false;
@@ -656,7 +656,7 @@ export async function bindDemoCard(page, { also = [], stay = false } = {}) {
   await button('绑定').click();
   await shows('就诊卡列表');
   if (stay) return atRest(page);
-  await button('back_up').click();
+  await button('返回').click();
   await shows('张三   就诊卡600001234');
   await atRest(page);
 }
@@ -1014,7 +1014,7 @@ export async function textBeside(page, label, pattern, ms = 10000) {
 export async function checkDoctorPage(page, shotName) {
   const screen = page.locator('#screen');
   await screen.getByText('医生主页', { exact: true }).first().waitFor();
-  await screen.getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)' }).first().waitFor();
+  await screen.getByRole('button', { name: '返回' }).first().waitFor();
   await screen.getByText('李明华', { exact: true }).first().waitFor();
   await atRest(page);
   assert.equal(await screen.getByRole('tablist').isVisible(), false, 'the tab bar is hidden on the doctor page');

@@ -62,7 +62,7 @@ test('a voice reply held for two seconds is recorded and sent in the thread', ()
 
   const voices = () => screen.getByText(/^\d+"$/).count();
   const before = await voices();
-  await hold(page, button('voice_icon_unselect'), 2000, async () => {
+  await hold(page, button('语音输入'), 2000, async () => {
     // The overlay counts down while the finger is on the button.
     await shows('滑动取消');
     await shows('限时');
@@ -140,7 +140,7 @@ test('a patient card is deleted by a swipe on its row, and the hospital forgets 
   // lookup: the deleted card is gone there too.
   await button('添加就诊卡').click();
   await shows('查询');
-  await button('back_up').click();
+  await button('返回').click();
   await shows('就诊卡列表');
   await card('600001234').waitFor();
   await page.waitForTimeout(1000);

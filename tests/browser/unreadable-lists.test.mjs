@@ -70,7 +70,7 @@ test('lists of the wrong type say they cannot be read, and no money button stand
   // Back to the me tab, by the screen's back_up or arrow.
   const back = async () => {
     await atRest(page);
-    await screen.getByRole('button', { name: /^(back_up|Rectangle 180)/ }).last().click();
+    await screen.getByRole('button', { name: /^返回$/ }).last().click();
     await shows('购物车');
   };
   await signInDemoUser(page);
@@ -167,7 +167,7 @@ test('lists of the wrong type say they cannot be read, and no money button stand
     assert.equal(await button('申请退款').count(), 0);
     await atRest(page);
     await page.screenshot({ path: path.join(shots, `unreadable-registration-${shot}.png`) });
-    await button('back_up').click();
+    await button('返回').click();
     await shows('已挂号');
     await atRest(page);
   }
@@ -190,7 +190,7 @@ test('a cart whose list was not read says so and offers no 去结算, and the ne
   const cart = screen.getByText('购物车', { exact: true }).first();
   const back = async () => {
     await atRest(page);
-    await screen.getByRole('button', { name: /^Rectangle 180/ }).last().click();
+    await screen.getByRole('button', { name: /^返回$/ }).last().click();
     await cart.waitFor();
   };
   const lines = async (shown) => {

@@ -73,7 +73,7 @@ TEST_F(ScreenUtilitiesTest, BarButtonsAreSizedByTheirTitle) {
         double width;
         std::string title;
     } cases[] = {
-        {AllMethod::getButtonBarItemWithImageName("back_up", pf::TargetAction{nullptr, "back", count}), 32, ""},
+        {AllMethod::getButtonBarItemWithImageName("back_up", "返回", pf::TargetAction{nullptr, "back", count}), 32, ""},
         {AllMethod::getButtonBarItemWithTitle("保存", pf::TargetAction{nullptr, "save", count}),
          pf::TextMetrics::widthOfText("保存", pf::UIFont::systemFontOfSize(16)) + 10, "保存"},
         {AllMethod::getButtonBarItemWithImageNameAndTitle("back_up", "返回", pf::TargetAction{nullptr, "back", count}),

@@ -59,6 +59,18 @@ protected:
     }
 };
 
+TEST_F(HospitalTabTest, TheHospitalsNameStandsInTheBarsMiddleBesideTheChangeButton) {
+    chooseHospital(1);  // 青禾市第一人民医院, as long as the demo's longest
+    openTab();
+    auto title = pf::Inspector::viewWithText("青禾市第一人民医院");
+    auto change = pf::Inspector::buttonWithTitle("切换医院");
+    ASSERT_TRUE(title && change);
+    const pf::CGRect t = title->convertRectToView(title->bounds(), nullptr);
+    const pf::CGRect c = change->convertRectToView(change->bounds(), nullptr);
+    EXPECT_NEAR(pf::CGRectGetMidX(t), pf::UIScreen::mainScreen()->bounds().size.width / 2, 0.5);
+    EXPECT_LT(pf::CGRectGetMaxX(t), pf::CGRectGetMinX(c));
+}
+
 // No hospital chosen (a first start): the person's cards there are not known
 // yet, so the tab says no hospital is chosen and offers the chooser, never
 // that there is no card.

@@ -1062,10 +1062,18 @@
 
   // The wheel: turns close together go as one scroll. A pinch on a
   // trackpad comes as the wheel with ctrl (the browser's own zoom is kept
-  // off): it goes as a pinch.
+  // off): it goes as a pinch. Heard on the window, before anything else:
+  // with a handler on one element only, Chromium hands the page only the
+  // turns it finds over that element's handler area as it last recorded
+  // it, and drops the rest unseen; and a turn is over the screen by its
+  // point, not by the element it lands on (while the screen moves its
+  // views take no pointer, and the turn lands on the phone's frame). The
+  // application judges the scroll, as it judges a touch.
   let wheel = null;
-  phone.addEventListener('wheel', (e) => {
-    if (!e.target.closest('#screen')) return;
+  window.addEventListener('wheel', (e) => {
+    const screen = screenElement();
+    const r = screen && screen.getBoundingClientRect();
+    if (!r || e.clientX < r.left || e.clientX >= r.right || e.clientY < r.top || e.clientY >= r.bottom) return;
     e.preventDefault();
     const k = e.deltaMode === 1 ? 16 : e.deltaMode === 2 ? 400 : 1;
     if (!wheel) {
@@ -1080,7 +1088,7 @@
     wheel.dx += e.deltaX * k;
     wheel.dy += pinchStep(e.deltaY * k, e.ctrlKey);
     wheel.pinch = wheel.pinch || e.ctrlKey;
-  }, { passive: false });
+  }, { capture: true, passive: false });
 
   // A trackpad's pinch comes as the wheel with ctrl in small steps, which go
   // as they are; a mouse's notch with ctrl (a hundred pixels or so) zooms by

@@ -4,10 +4,12 @@
 
 namespace pf {
 
-std::shared_ptr<UIButton> utilityButton(const UIColor& colour, const std::shared_ptr<UIImage>& icon) {
+std::shared_ptr<UIButton> utilityButton(const UIColor& colour, const std::shared_ptr<UIImage>& icon,
+                                        const std::string& name) {
     auto b = UIButton::buttonWithType(UIButtonType::Custom);
     b->setBackgroundColor(colour);
     b->setImage(icon, UIControlStateNormal);
+    b->setAccessibilityLabel(name);
     return b;
 }
 

@@ -46,7 +46,9 @@ private:
     bool showing_ = false, gestures_ = false;
 };
 
-// An icon button on a coloured ground for the utility buttons.
-std::shared_ptr<UIButton> utilityButton(const UIColor& colour, const std::shared_ptr<UIImage>& icon);
+// An icon button on a coloured ground for the utility buttons, with the
+// name a screen reader speaks for it.
+std::shared_ptr<UIButton> utilityButton(const UIColor& colour, const std::shared_ptr<UIImage>& icon,
+                                        const std::string& name);
 
 }  // namespace pf

@@ -16,7 +16,7 @@ namespace {
 TEST_F(FamilyMembersTest, RowsShowTheMembersAndOnlyLaterRowsHaveButtons) {
     open();
     EXPECT_EQ(requestsTo(kList).at(0).pathWasEncrypted, true);
-    EXPECT_EQ(summary(row(0)), "男  35岁   13800000000");
+    EXPECT_EQ(summary(row(0)), "男  35岁");
     EXPECT_EQ(summary(row(1)), "女  33岁");
     EXPECT_EQ(summary(row(2)), "  岁") << "a null sex and age show nothing, never <null>";
     EXPECT_FALSE(button(row(0), "编辑"));
@@ -30,8 +30,43 @@ TEST_F(FamilyMembersTest, RowsShowTheMembersAndOnlyLaterRowsHaveButtons) {
     first.setObject(Value::null(), "gender_code");
     EXPECT_EQ(
         pf::RichTextLabel::parse(QVKEditQuickAskViewController::summaryMarkup(first, true), {}, {}, {}, 0).string(),
-        "  35   13800000000")
+        "  35")
         << "without a sex the first row leaves out 岁";
+}
+
+TEST_F(FamilyMembersTest, TheOwnRowsPersonNameAndPhoneShowWholeSideBySide) {
+    open();
+    for (int section : {0, 1}) {
+        SCOPED_TRACE(section);
+        auto cell = row(section);
+        // What the row shows: each label's text as drawn, and its box.
+        std::vector<std::pair<std::string, pf::CGRect>> shown;
+        for (const auto& v : cell->contentView()->subviews()) {
+            if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v); l && !l->text().empty()) {
+                auto drawn = pf::TextMetrics::drawnLines(pf::NSAttributedString(l->text()), l->font(),
+                                                         l->frame().size.width, l->numberOfLines());
+                ASSERT_EQ(drawn.size(), 1u) << l->text();
+                EXPECT_FALSE(drawn[0].ellipsis) << l->text() << " is cut";
+                pf::CGRect ink = l->frame();
+                ink.size.width = drawn[0].width;
+                shown.emplace_back(l->text(), ink);
+            } else if (auto r = std::dynamic_pointer_cast<pf::RichTextLabel>(v)) {
+                EXPECT_LE(r->optimumSize().width, r->frame().size.width) << summary(cell) << " is cut";
+                EXPECT_LE(r->optimumSize().height, r->frame().size.height) << summary(cell) << " is cut";
+                pf::CGRect ink = r->frame();
+                ink.size.width = std::min(ink.size.width, r->optimumSize().width);
+                shown.emplace_back(summary(cell), ink);
+            } else if (auto i = std::dynamic_pointer_cast<pf::UIImageView>(v)) {
+                shown.emplace_back("the person", i->frame());
+            }
+        }
+        for (std::size_t a = 0; a < shown.size(); ++a)
+            for (std::size_t b = a + 1; b < shown.size(); ++b)
+                EXPECT_FALSE(pf::CGRectIntersectsRect(shown[a].second, shown[b].second))
+                    << shown[a].first << " over " << shown[b].first;
+        EXPECT_EQ(shown.size(), section == 0 ? 4u : 3u) << "the name, the summary, the phone (and the person)";
+    }
+    EXPECT_TRUE(ScreenTest::seen("13800000000"));
 }
 
 TEST_F(FamilyMembersTest, AnAgeThatDoesNotReadAsOneIsLeftEmpty) {
@@ -51,8 +86,7 @@ TEST_F(FamilyMembersTest, AnAgeThatDoesNotReadAsOneIsLeftEmpty) {
             std::string shown =
                 pf::RichTextLabel::parse(QVKEditQuickAskViewController::summaryMarkup(member, first), {}, {}, {}, 0)
                     .string();
-            EXPECT_EQ(shown, first ? "女  " + c.shown + "岁   13900000001" : "女  " + c.shown + "岁")
-                << c.age.description();
+            EXPECT_EQ(shown, "女  " + c.shown + "岁") << c.age.description();
         }
     }
 }
@@ -87,7 +121,10 @@ TEST_F(FamilyMembersTest, JunkValuesLeaveTheirPlaceEmpty) {
             if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v)) texts.push_back(l->text());
         for (const auto& t : texts)
             for (const char* junk : {"null", "e+", "inf", "nan", "-5"}) EXPECT_EQ(t.find(junk), std::string::npos) << t;
-        EXPECT_EQ(summary(row(0)), "男  35岁   " + c.phoneShown);
+        EXPECT_EQ(summary(row(0)), "男  35岁");
+        if (!c.phoneShown.empty()) {
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), c.phoneShown), 1);
+        }
         const bool named = std::string(c.key) != "name";
         EXPECT_EQ(std::count(texts.begin(), texts.end(), "王小明"), named ? 1 : 0);
     }

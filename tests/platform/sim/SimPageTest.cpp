@@ -123,6 +123,16 @@ TEST_F(SimPageTest, ARichTextLabelKeepsItsParagraphsIndents) {
     EXPECT_THAT(qvtest::openingTag(page, id), HasSubstr("rich"));
 }
 
+TEST_F(SimPageTest, APictureButtonIsNamedByItsLabelNeverByItsPicturesName) {
+    auto back = UIButton::buttonWithType(UIButtonType::Custom);
+    back->setFrame(CGRectMake(0, 100, 32, 32));
+    back->setImage(UIImage::imageNamed("back_up"), UIControlStateNormal);
+    screen->view()->addSubview(back);
+    EXPECT_THAT(qvtest::openingTag(html(), back->identifier()), Not(HasSubstr("aria-label")));
+    back->setAccessibilityLabel("返回");
+    EXPECT_THAT(qvtest::openingTag(html(), back->identifier()), HasSubstr("aria-label=\"返回\""));
+}
+
 TEST_F(SimPageTest, AButtonShowsTheTitleOfItsCurrentState) {
     std::string normal = html();
     EXPECT_THAT(qvtest::openingTag(normal, screen->button->identifier()),
@@ -348,6 +358,8 @@ TEST_F(SimPageTest, FieldsAreEditableInputsAndTheKeyboardShowsWhileEditing) {
     EXPECT_THAT(input, HasSubstr("value=\"138\""));
     EXPECT_THAT(input, HasSubstr("data-editing=\"1\""));
     EXPECT_THAT(page, HasSubstr("data-k=\"keyboard\""));
+    EXPECT_THAT(qvtest::openingTag(page, "keyboard:hide"), HasSubstr("aria-label=\"收起键盘\""))
+        << "named in the system's language";
 
     screen->field->setSecureTextEntry(true);
     input = qvtest::openingTag(html(), screen->field->identifier() + ":in");

@@ -66,6 +66,7 @@ TEST_F(ContentTest, SegmentsSwitchesAndPagesReportChanges) {
     seg->setFrame(CGRectMake(10, 100, 300, 30));
     seg->setSelectedSegmentIndex(0);
     auto sw = std::make_shared<UISwitch>(CGRectMake(10, 200, 0, 0));
+    sw->setAccessibilityLabel("接收消息");
     std::vector<std::string> changes;
     seg->addTarget(
         nullptr,
@@ -155,6 +156,47 @@ TEST_F(ContentTest, APlaceholderStandsInForAScreenAndRecordsWhatCallersDo) {
     ClassRegistry::registerClass("QVKAdviceOrderViewController", [] { return std::make_shared<Real>(); });
     PlaceholderViewController::registerPlaceholder("QVKAdviceOrderViewController");
     EXPECT_FALSE(ClassRegistry::isPlaceholder("QVKAdviceOrderViewController"));
+}
+
+TEST_F(ContentTest, EveryControlAScreenReaderReachesHasANameInWords) {
+    auto root = std::make_shared<UIViewController>();
+    show(root);
+    auto add = [&](CGFloat y, const char* picture) {
+        auto b = UIButton::buttonWithType(UIButtonType::Custom);
+        b->setFrame(CGRectMake(10, y, 40, 40));
+        if (picture) b->setImage(UIImage::imageNamed(picture), UIControlStateNormal);
+        root->view()->addSubview(b);
+        return b;
+    };
+    auto titled = add(80, nullptr);
+    titled->setTitle("提交", UIControlStateNormal);
+    auto captioned = add(130, "editPer");  // a picture and a word laid beside it, inside
+    auto word = std::make_shared<UILabel>(CGRectMake(15, 0, 25, 40));
+    word->setText("编辑");
+    captioned->addSubview(word);
+    auto named = add(180, "back_up");
+    named->setAccessibilityLabel("返回");
+    auto bare = add(230, "pic_add");
+    auto pictureNamed = add(280, "back_up");
+    pictureNamed->setAccessibilityLabel("back_up");
+    auto assetNamed = add(330, nullptr);
+    assetNamed->setAccessibilityLabel("pic_add");  // the name of a resource
+    auto sw = std::make_shared<UISwitch>(CGRectMake(10, 380, 0, 0));
+    root->view()->addSubview(sw);
+
+    EXPECT_EQ(Inspector::spokenName(*titled), "提交");
+    EXPECT_EQ(Inspector::spokenName(*captioned), "编辑");
+    EXPECT_EQ(Inspector::spokenName(*bare), "");
+    auto unnamed = Inspector::controlsWithoutName();
+    ASSERT_EQ(unnamed.size(), 4u) << ::testing::PrintToString(unnamed);
+    EXPECT_THAT(
+        unnamed[0] + unnamed[1] + unnamed[2] + unnamed[3],
+        ::testing::AllOf(::testing::HasSubstr("showing pic_add at {{10, 230}"),
+                         ::testing::HasSubstr("named after its picture: back_up"),
+                         ::testing::HasSubstr("named after its picture: pic_add"), ::testing::HasSubstr("UISwitch")));
+    for (const auto& v : {bare, pictureNamed, assetNamed}) v->removeFromSuperview();
+    sw->setAccessibilityLabel("接收消息");
+    EXPECT_TRUE(Inspector::controlsWithoutName().empty());
 }
 
 TEST_F(ContentTest, TheSnapshotDescribesWhatAPersonSees) {

@@ -142,6 +142,35 @@ TEST_F(DrawingTest, AnimationsShowTheirValueOnTheClockWithoutChangingTheLayer) {
     EXPECT_EQ(layer->presentationValueForKeyPath("opacity"), 1);
 }
 
+TEST_F(DrawingTest, AViewsLayerOpacityIsItsAlpha) {
+    // A panel a screen keeps out of sight by its layer's opacity: nothing of
+    // it shows, nor takes a tap, wherever it is moved (a screen sliding in
+    // carries it across the one it covers).
+    auto panel = std::make_shared<UIView>(CGRectMake(0, 0, 200, 200));
+    auto button = std::make_shared<UIButton>(CGRectMake(10, 10, 80, 40));
+    button->setTitle("确定", UIControlStateNormal);
+    panel->addSubview(button);
+    view->addSubview(panel);
+    panel->layer()->setOpacity(0);
+    EXPECT_EQ(panel->alpha(), 0);
+    EXPECT_EQ(nodeOf(*panel)["alpha"].doubleValue(), 0);
+    EXPECT_FALSE(Inspector::isOnScreen(*button));
+    EXPECT_FALSE(Inspector::buttonWithTitle("确定"));
+    panel->setAlpha(0.5);
+    EXPECT_EQ(panel->layer()->opacity(), 0.5);
+    EXPECT_EQ(panel->layer()->valueForKeyPath("opacity"), 0.5);
+
+    // A sublayer of its own keeps its opacity and draws by it.
+    auto veil = std::make_shared<CALayer>();
+    veil->setFrame(CGRectMake(0, 0, 10, 10));
+    veil->backgroundColor = UIColor::redColor();
+    veil->setOpacity(0.25);
+    panel->layer()->addSublayer(veil);
+    EXPECT_EQ(panel->alpha(), 0.5);
+    ASSERT_EQ(panel->visibleDrawing().size(), 1u);
+    EXPECT_DOUBLE_EQ(panel->visibleDrawing()[0].alpha, 0.25);
+}
+
 // A 2 × 1 picture: red on the left, blue on the right.
 std::shared_ptr<UIImage> redBlue() { return UIImage::imageWithPixels(2, 1, {255, 0, 0, 255, 0, 0, 255, 255}); }
 

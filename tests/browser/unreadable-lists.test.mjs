@@ -67,7 +67,7 @@ test('lists of the wrong type say they cannot be read, and no money button stand
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  // Back to the me tab, by the screen's back_up or arrow.
+  // Back to the me tab, by the screen's 返回.
   const back = async () => {
     await atRest(page);
     await screen.getByRole('button', { name: /^返回$/ }).last().click();
@@ -273,7 +273,7 @@ test('咨询记录 and the 订单 segments whose lists are not read say so in th
     await shows('张晓燕');
     assert.equal(await note.count(), 0, name);
     await atRest(page);
-    await screen.getByRole('button', { name: /^Rectangle 180/ }).last().click();
+    await screen.getByRole('button', { name: /^返回$/ }).last().click();
     await records.waitFor();
   }
 

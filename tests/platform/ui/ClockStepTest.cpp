@@ -65,7 +65,7 @@ TEST_F(ClockStepTest, SettingTheWallClockBackOrForwardMovesNoWait) {
         int fired = 0;
         auto timer = NSTimer::scheduledTimerWithTimeInterval(5, false, [&](NSTimer&) { ++fired; });
         auto loading = std::make_shared<Loading>();
-        auto connection = NSURLConnection::connectionWithRequest(
+        auto connection = NSURLConnection::connectionWithRequest_forTesting(
             NSURLRequest(server.url("/"), NSURLRequestCachePolicy::UseProtocolCachePolicy, 20), loading);
         ASSERT_TRUE(qvtest::waitFor([&] { return !server.requests().empty(); }));
 

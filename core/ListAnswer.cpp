@@ -12,10 +12,11 @@ namespace qv {
 namespace {
 
 bool fieldReads(const pf::Value& v, const RowField& field) {
-    if (v.isNilOrNull()) return !field.required;
+    if (v.isNilOrNull()) return !field.required && field.kind != RowField::Kind::Key;
     switch (field.kind) {
         case RowField::Kind::Text:
             return v.isString();
+        case RowField::Kind::Key:
         case RowField::Kind::TextOrNumber:
             return v.isString() || v.isInt() || v.isDouble();
         case RowField::Kind::Amount:
@@ -64,6 +65,12 @@ std::optional<pf::Value> readRows(const pf::Value& rows, RowShape shape) {
 
 std::optional<pf::Value> readPageRows(const pf::Value& answer, RowShape shape) {
     return readRows(answer["data"]["pageData"], shape);
+}
+
+pf::Value recordKey(const pf::Value& row, RowShape shape) {
+    for (const RowField& field : shape)
+        if (field.kind == RowField::Kind::Key) return row[field.key];
+    return {};
 }
 
 std::shared_ptr<pf::UILabel> listUnreadableNote(const pf::CGRect& frame, pf::TargetAction reload) {

@@ -28,6 +28,7 @@ struct RowField {
         Amount,        // yuan as a decimal text or a number (core/MoneyText.h)
         Count,         // a whole number, not below zero, as a number or a text of digits
         Rows,          // an array of rows of the shape `rows`
+        Key,           // the record's key (an id): a text or a number, required
     };
     std::string_view key;
     Kind kind;
@@ -46,6 +47,12 @@ std::optional<std::int64_t> wholeCount(const pf::Value& v);
 std::optional<pf::Value> readRows(const pf::Value& rows, RowShape shape);
 // The rows of the answer's data.pageData, read as above.
 std::optional<pf::Value> readPageRows(const pf::Value& answer, RowShape shape);
+
+// The key of the record a row read by the shape shows (its Key field), nil
+// when the shape names none: what the list's source gives the table for
+// the row (pf::UITableViewDataSource::tableViewRecordKeyForRowAtIndexPath),
+// so the row is known by its record, never by its texts.
+pf::Value recordKey(const pf::Value& row, RowShape shape);
 
 inline constexpr const char* kListUnreadable = "列表内容无法读取\n点击重新加载";
 

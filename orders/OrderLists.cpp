@@ -16,7 +16,7 @@ using Kind = RowField::Kind;
 
 constexpr RowField kRefund[] = {{"amount", Kind::Amount}};
 constexpr RowField kAdviceRow[] = {
-    {"id", Kind::TextOrNumber, true},
+    {"id", Kind::Key},
     {"order_no", Kind::TextOrNumber, true},
     {"status", Kind::TextOrNumber, true},
     {"type_code", Kind::TextOrNumber, true},
@@ -37,7 +37,7 @@ constexpr RowField kMedicineLine[] = {{"goodsName", Kind::Text},
                                       {"price", Kind::Amount},
                                       {"buyAmount", Kind::TextOrNumber}};
 constexpr RowField kMedicineRow[] = {
-    {"id", Kind::TextOrNumber, true},
+    {"id", Kind::Key},
     {"orderNo", Kind::TextOrNumber, true},
     {"status", Kind::TextOrNumber, true},
     {"statusDesc", Kind::Text},
@@ -47,9 +47,9 @@ constexpr RowField kMedicineRow[] = {
     {"disabled", Kind::TextOrNumber},
     {"orderDetail", Kind::Rows, false, kMedicineLine},
 };
-constexpr RowField kAppointRow[] = {{"id", Kind::TextOrNumber, true}, {"name", Kind::Text},
-                                    {"department", Kind::Text},       {"status_desc", Kind::Text},
-                                    {"disease_desc", Kind::Text},     {"date", Kind::Text}};
+constexpr RowField kAppointRow[] = {
+    {"id", Kind::Key},           {"name", Kind::Text},         {"department", Kind::Text},
+    {"status_desc", Kind::Text}, {"disease_desc", Kind::Text}, {"date", Kind::Text}};
 
 }  // namespace
 

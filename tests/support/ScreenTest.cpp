@@ -5,6 +5,7 @@
 #include "platform/foundation/SharedState.h"
 #include "platform/net/CurlEngine.h"
 #include "platform/ui/KeyShortcut.h"
+#include "platform/ui/Standing.h"
 #include "platform/ui/UIImage+NotFound.h"
 
 namespace qvtest {
@@ -19,6 +20,10 @@ void ScreenTest::TearDown() {
     // simulator would draw a labelled grey box in its place.
     EXPECT_EQ(pf::UIImageNamesNotFound(), std::set<std::string>{})
         << "pictures asked for by name and not in resources/images";
+    // Every row whose press asked a server for a change was known by its
+    // record's key (UITableViewDataSource::tableViewRecordKeyForRowAtIndexPath).
+    EXPECT_EQ(pf::Standing::keylessRowChanges_forTesting(), std::vector<std::string>{})
+        << "changes asked by presses on rows whose list gave them no record key";
     pf::SharedState::resetAll();
     window_.reset();
     AppTest::TearDown();

@@ -36,6 +36,10 @@ public:
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView&,
                                                                         const pf::NSIndexPath& ip) override;
+    // The doctor's options, in their order.
+    pf::Value tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) override {
+        return pf::formRowKey(ip);
+    }
     pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) override { return 88; }
     void tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) override;
 

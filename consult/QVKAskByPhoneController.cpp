@@ -146,6 +146,7 @@ std::shared_ptr<pf::UITableViewCell> QVKAskByPhoneController::valueCell(const st
     return cell;
 }
 
+
 std::shared_ptr<pf::UITableViewCell> QVKAskByPhoneController::tableViewCellForRowAtIndexPath(
     pf::UITableView&, const pf::NSIndexPath& ip) {
     if (ip.section == 0 && ip.row == 0) {

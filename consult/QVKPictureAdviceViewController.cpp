@@ -80,6 +80,7 @@ pf::CGFloat QVKPictureAdviceViewController::tableViewHeightForRowAtIndexPath(pf:
     return 160;
 }
 
+
 std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView&, const pf::NSIndexPath& ip) {
     auto kept = cells_.find({ip.section, ip.row});

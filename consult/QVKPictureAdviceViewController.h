@@ -66,6 +66,9 @@ public:
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                         const pf::NSIndexPath& indexPath) override;
+    pf::Value tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& indexPath) override {
+        return pf::formRowKey(indexPath);
+    }
     pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
     pf::CGFloat tableViewHeightForHeaderInSection(pf::UITableView&, std::int64_t) override { return 0; }
     pf::CGFloat tableViewHeightForFooterInSection(pf::UITableView&, std::int64_t section) override {

@@ -127,6 +127,7 @@ void QVKQuickAskViewController::requestFamily() {
                         AllMethod::GET, kFamily, Value(), true);
 }
 
+
 std::shared_ptr<pf::UITableViewCell> QVKQuickAskViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView&, const pf::NSIndexPath& ip) {
     if (ip.section == 1) {

@@ -61,6 +61,9 @@ public:
     }
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView&,
                                                                         const pf::NSIndexPath& ip) override;
+    pf::Value tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) override {
+        return pf::formRowKey(ip);
+    }
     pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) override {
         return ip.section == 0 ? 40 : 200;
     }

@@ -21,6 +21,7 @@
 #include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/net/JSONRequestSerializer.h"
 #include "platform/net/JSONResponseSerializer.h"
+#include "platform/ui/Standing.h"
 #include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
@@ -100,8 +101,14 @@ std::optional<std::string> encryptTail(const std::string& url, std::string_view 
 // A change holds the screen from when it is sent until its outcome has been
 // handed over, in a tap or not: its wait takes the touches, a bare one when
 // the screen shows none, and so does the result text that follows it
-// (ProgressHUD::hold).
-std::shared_ptr<void> holdWhileOut(bool changes) { return changes ? pf::ProgressHUD::hold() : nullptr; }
+// (ProgressHUD::hold). One value of several sent in order (setInOrder)
+// holds nothing. A list's row that asks a change is known by its record's
+// key (pf::Standing::changeAsked).
+std::shared_ptr<void> holdWhileOut(bool changes, bool holds = true) {
+    if (!changes) return nullptr;
+    pf::Standing::changeAsked();
+    return holds ? pf::ProgressHUD::hold() : nullptr;
+}
 
 // The answer "fail" for a request that could not be sent at all.
 void deliverUnsent(pf::HTTPRequestOperationManager& manager, const pf::NSURLRequest& request,
@@ -145,7 +152,7 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
     const bool get = requestType == AllMethod::GET;
     const bool changes = requestChangesServer(get ? "GET" : "POST", url);
     auto deliver = [delegate, tag, object, shortForm = style.shortForm, longForm = style.longForm, part,
-                    hold = holdWhileOut(changes && holds)](HTTPRequestOperation& op, bool decrypt) {
+                    hold = holdWhileOut(changes, holds)](HTTPRequestOperation& op, bool decrypt) {
         OneTap::answer(part, [&] {
             callForms(delegate, op, answerText(op, decrypt), tag, object, shortForm, longForm,
                       FormOrder::ShortThenLong);

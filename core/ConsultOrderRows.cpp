@@ -8,7 +8,7 @@ using Kind = RowField::Kind;
 
 constexpr RowField kRefund[] = {{"amount", Kind::Amount}};
 constexpr RowField kAdviceRow[] = {
-    {"id", Kind::TextOrNumber, true},
+    {"id", Kind::Key},
     {"order_no", Kind::TextOrNumber, true},
     {"status", Kind::TextOrNumber, true},
     {"type_code", Kind::TextOrNumber, true},
@@ -23,9 +23,9 @@ constexpr RowField kAdviceRow[] = {
     {"service_cost", Kind::Amount},
     {"refunds", Kind::Rows, false, kRefund},
 };
-constexpr RowField kAppointRow[] = {{"id", Kind::TextOrNumber, true}, {"name", Kind::Text},
-                                    {"department", Kind::Text},       {"status_desc", Kind::Text},
-                                    {"disease_desc", Kind::Text},     {"date", Kind::Text}};
+constexpr RowField kAppointRow[] = {
+    {"id", Kind::Key},           {"name", Kind::Text},         {"department", Kind::Text},
+    {"status_desc", Kind::Text}, {"disease_desc", Kind::Text}, {"date", Kind::Text}};
 
 }  // namespace
 

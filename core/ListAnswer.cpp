@@ -13,10 +13,11 @@ namespace qv {
 namespace {
 
 bool fieldReads(const pf::Value& v, const RowField& field) {
-    if (v.isNilOrNull()) return !field.required;
+    if (v.isNilOrNull()) return !field.required && field.kind != RowField::Kind::Key;
     switch (field.kind) {
         case RowField::Kind::Text:
             return v.isString();
+        case RowField::Kind::Key:
         case RowField::Kind::TextOrNumber:
             return v.isString() || v.isInt() || v.isDouble();
         case RowField::Kind::Amount:
@@ -70,6 +71,12 @@ std::optional<pf::Value> readPageRows(const pf::Value& answer, RowShape shape) {
 std::optional<pf::Value> readListAnswer(const pf::Value& answer, RowShape shape) {
     if (!successIsTrueInAnyCase(answer)) return std::nullopt;
     return readPageRows(answer, shape);
+}
+
+pf::Value recordKey(const pf::Value& row, RowShape shape) {
+    for (const RowField& field : shape)
+        if (field.kind == RowField::Kind::Key) return row[field.key];
+    return {};
 }
 
 std::shared_ptr<pf::UILabel> listUnreadableNote(const pf::CGRect& frame, pf::TargetAction reload) {

@@ -29,6 +29,7 @@ struct RowField {
         Amount,        // yuan as a decimal text or a number (core/MoneyText.h)
         Count,         // a whole number, not below zero, as a number or a text of digits
         Rows,          // an array of rows of the shape `rows`
+        Key,           // the record's key (an id): a text or a number, required
     };
     std::string_view key;
     Kind kind;
@@ -56,6 +57,12 @@ std::optional<pf::Value> readPageRows(const pf::Value& answer, RowShape shape);
 // place, never an empty list nor another list's rows; read again or for a
 // further page, the rows read before may stay under the screen's alert.
 std::optional<pf::Value> readListAnswer(const pf::Value& answer, RowShape shape);
+
+// The key of the record a row read by the shape shows (its Key field), nil
+// when the shape names none: what the list's source gives the table for
+// the row (pf::UITableViewDataSource::tableViewRecordKeyForRowAtIndexPath),
+// so the row is known by its record, never by its texts.
+pf::Value recordKey(const pf::Value& row, RowShape shape);
 
 inline constexpr const char* kListUnreadable = "列表内容无法读取\n点击重新加载";
 

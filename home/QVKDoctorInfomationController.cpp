@@ -285,6 +285,14 @@ std::shared_ptr<pf::UIView> QVKDoctorInfomationController::tableViewViewForHeade
     return v;
 }
 
+// The page's parts stand at their places; the ratings beneath are each
+// their record.
+pf::Value QVKDoctorInfomationController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&,
+                                                                             const pf::NSIndexPath& ip) {
+    if (ip.section == 4 && ip.row > 0) return askArray_[static_cast<std::size_t>(ip.row - 1)]["id"];
+    return pf::formRowKey(ip);
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKDoctorInfomationController::tableViewCellForRowAtIndexPath(
     pf::UITableView& tableView, const pf::NSIndexPath& ip) {
     std::shared_ptr<pf::UITableViewCell> cell;

@@ -179,6 +179,15 @@ pf::CGFloat QVKDoctorViewController::tableViewHeightForHeaderInSection(pf::UITab
     return section == 0 ? 10 : 5;
 }
 
+// A department by its name (the hospital's lists name it so), a doctor by
+// id; the row that opens the departments is one.
+pf::Value QVKDoctorViewController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView& t, const pf::NSIndexPath& ip) {
+    auto n = static_cast<std::size_t>(ip.row);
+    if (&t == departTable_.get()) return departArr_[n]["departDesc"];
+    if (&t == subDepartTable_.get()) return departmentArray_[n]["departName"];
+    return ip.section == 1 ? doctorArray_[n]["doctor_id"] : pf::formRowKey(ip);
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKDoctorViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView& t, const pf::NSIndexPath& ip) {
     pf::CGFloat W = screenWidth();

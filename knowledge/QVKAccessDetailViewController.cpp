@@ -82,6 +82,12 @@ pf::CGFloat QVKAccessDetailViewController::tableViewHeightForFooterInSection(pf:
     return 0.1;
 }
 
+// An answer of the question shown: the next question's are others.
+pf::Value QVKAccessDetailViewController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&,
+                                                                             const pf::NSIndexPath& ip) {
+    return assDetailNumArr_[static_cast<std::size_t>(ip.section)]["id"];
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKAccessDetailViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView&, const pf::NSIndexPath& ip) {
     const Value& option = assDetailNumArr_[static_cast<std::size_t>(ip.section)];

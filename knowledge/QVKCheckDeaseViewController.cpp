@@ -132,6 +132,13 @@ pf::CGFloat QVKCheckDeaseViewController::tableViewHeightForRowAtIndexPath(pf::UI
     return 47;
 }
 
+pf::Value QVKCheckDeaseViewController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView& tableView,
+                                                                           const pf::NSIndexPath& ip) {
+    const auto row = static_cast<std::size_t>(ip.row);
+    if (&tableView == departmentListTable_.get()) return departmentArray_[row]["id"];
+    return deaseArray_[row]["id"];
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKCheckDeaseViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView& tableView, const pf::NSIndexPath& ip) {
     const auto row = static_cast<std::size_t>(ip.row);

@@ -20,7 +20,7 @@ constexpr RowField kMedicineLine[] = {{"goodsName", Kind::Text},
                                       {"price", Kind::Amount},
                                       {"buyAmount", Kind::TextOrNumber}};
 constexpr RowField kMedicineRow[] = {
-    {"id", Kind::TextOrNumber, true},
+    {"id", Kind::Key},
     {"orderNo", Kind::TextOrNumber, true},
     {"status", Kind::TextOrNumber, true},
     {"statusDesc", Kind::Text},

@@ -547,6 +547,15 @@ pf::CGFloat QVKAdviceAndMedinceViewController::tableViewHeightForHeaderInSection
     return 10;
 }
 
+// Each order is a section; its rows show that order, of its kind.
+Value QVKAdviceAndMedinceViewController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView& table,
+                                                                             const pf::NSIndexPath& ip) {
+    auto section = static_cast<std::size_t>(ip.section);
+    if (&table == appointTableView_.get()) return recordKey(totalAppointArr_[section], kAppointRowShape);
+    if (isAdviceOrder_) return Value::array({Value("advice"), recordKey(currentArr_[section], kAdviceRowShape)});
+    return Value::array({Value("medicine"), recordKey(currentMedinceArr_[section], kMedicineRowShape)});
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKAdviceAndMedinceViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView& table, const pf::NSIndexPath& ip) {
     bool appoint = &table == appointTableView_.get();

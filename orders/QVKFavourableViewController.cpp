@@ -121,6 +121,12 @@ pf::CGFloat QVKFavourableViewController::tableViewHeightForRowAtIndexPath(pf::UI
     return kCouponRowHeight;
 }
 
+// A coupon: its id, then its balance and its end date.
+pf::Value QVKFavourableViewController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&,
+                                                                           const pf::NSIndexPath& ip) {
+    return yhjArr_[static_cast<std::size_t>(ip.row)][0];
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKFavourableViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView&, const pf::NSIndexPath& ip) {
     const Value& entry = yhjArr_[static_cast<std::size_t>(ip.row)];

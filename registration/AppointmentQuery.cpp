@@ -142,6 +142,10 @@ pf::CGFloat AppointmentQuery::tableViewHeightForRowAtIndexPath(pf::UITableView&,
     return kQueryRowHeight;
 }
 
+pf::Value AppointmentQuery::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    return appointmentList_[static_cast<std::size_t>(ip.row)]["appId"];
+}
+
 std::shared_ptr<pf::UITableViewCell> AppointmentQuery::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                       const pf::NSIndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<QWZAppointQueryTableViewCell>(

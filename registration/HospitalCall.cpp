@@ -14,6 +14,7 @@
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/Standing.h"
 #include "platform/ui/kit/ProgressHUD.h"
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"
@@ -187,6 +188,7 @@ void HospitalCall::start(std::shared_ptr<void> holder) const {
     // A call of a tap's change holds the tap until its main-queue step is done,
     // and a change holds the screen until then, in a tap or not.
     auto part = OneTap::join();
+    if (changes(code)) pf::Standing::changeAsked();
     auto hold = changes(code) ? pf::ProgressHUD::hold() : nullptr;
     pf::DispatchQueue::createSerial(label)->async(
         [call, holder = std::move(holder), part = std::move(part), hold = std::move(hold)]() mutable {

@@ -128,6 +128,10 @@ pf::CGFloat QVKCardListViewController::tableViewHeightForRowAtIndexPath(pf::UITa
     return 105;
 }
 
+Value QVKCardListViewController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    return arrList_[static_cast<std::size_t>(ip.row)]["patientCard"];
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKCardListViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView& tableView, const pf::NSIndexPath& ip) {
     auto [cell, label] = richTextCell(tableView, "cell_card_list", pf::CGRectMake(20, 5, screenWidth() - 30, 95), 3.6);

@@ -83,6 +83,10 @@ std::int64_t QVKSelCard::tableViewNumberOfRowsInSection(pf::UITableView&, std::i
 
 pf::CGFloat QVKSelCard::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) { return 105; }
 
+pf::Value QVKSelCard::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    return arrList_[static_cast<std::size_t>(ip.row)]["patientCard"];
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKSelCard::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                 const pf::NSIndexPath& ip) {
     auto [cell, label] = richTextCell(tableView, "cell_sel_card", pf::CGRectMake(20, 5, screenWidth() - 30, 95), 3.6);

@@ -114,6 +114,10 @@ std::shared_ptr<pf::UITableViewCell> RegisterQuery::tableViewCellForRowAtIndexPa
     return cell;
 }
 
+pf::Value RegisterQuery::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    return registerList_[static_cast<std::size_t>(ip.row)]["registerId"];
+}
+
 void RegisterQuery::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
     if (static_cast<std::size_t>(ip.row) >= registerList_.count()) return;
     currentDic_ = registerList_[static_cast<std::size_t>(ip.row)];

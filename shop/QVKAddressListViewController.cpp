@@ -140,6 +140,10 @@ std::shared_ptr<pf::UIButton> QVKAddressListViewController::rowButton(const std:
     return button;
 }
 
+Value QVKAddressListViewController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    return addressArr_[static_cast<std::size_t>(ip.section)]["id"];
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKAddressListViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView&, const pf::NSIndexPath& ip) {
     Value a = addressArr_[static_cast<std::size_t>(ip.section)];

@@ -299,6 +299,10 @@ std::shared_ptr<pf::UITableViewCell> QVKShopCarViewController::tableViewCellForR
     return cell;
 }
 
+pf::Value QVKShopCarViewController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    return recordKey(dataArray_[static_cast<std::size_t>(ip.row)], kCartLineShape);
+}
+
 pf::CGFloat QVKShopCarViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) {
     return kRowHeight;
 }

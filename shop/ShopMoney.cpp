@@ -9,9 +9,12 @@ namespace qv {
 namespace {
 using Kind = RowField::Kind;
 constexpr RowField kCartLine[] = {
-    {"id", Kind::TextOrNumber, true}, {"medicineId", Kind::TextOrNumber, true},
-    {"goodsName", Kind::Text},        {"specifications", Kind::Text},
-    {"imgUrl", Kind::Text},           {"price", Kind::Amount, true},
+    {"id", Kind::Key},
+    {"medicineId", Kind::TextOrNumber, true},
+    {"goodsName", Kind::Text},
+    {"specifications", Kind::Text},
+    {"imgUrl", Kind::Text},
+    {"price", Kind::Amount, true},
     {"buyAmount", Kind::Count, true},
 };
 }  // namespace

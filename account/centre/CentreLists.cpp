@@ -7,17 +7,21 @@ namespace {
 using Kind = RowField::Kind;
 
 constexpr RowField kFamilyRow[] = {
-    {"id", Kind::TextOrNumber, true},    {"name", Kind::Text},
-    {"gender_code", Kind::TextOrNumber}, {"age", Kind::TextOrNumber},
-    {"telephone", Kind::TextOrNumber},   {"birth_date", Kind::Text},
+    {"id", Kind::Key},
+    {"name", Kind::Text},
+    {"gender_code", Kind::TextOrNumber},
+    {"age", Kind::TextOrNumber},
+    {"telephone", Kind::TextOrNumber},
+    {"birth_date", Kind::Text},
     {"identity_card_value", Kind::Text},
 };
 constexpr RowField kMessageRow[] = {
-    {"id", Kind::TextOrNumber, true}, {"code_id", Kind::Text},          {"title", Kind::Text}, {"content", Kind::Text},
-    {"status", Kind::TextOrNumber},   {"order_no", Kind::TextOrNumber}, {"json", Kind::Text},
+    {"id", Kind::Key},       {"code_id", Kind::Text},        {"title", Kind::Text},
+    {"content", Kind::Text}, {"status", Kind::TextOrNumber}, {"order_no", Kind::TextOrNumber},
+    {"json", Kind::Text},
 };
 constexpr RowField kFollowedDoctorRow[] = {
-    {"doctor_id", Kind::TextOrNumber, true},
+    {"doctor_id", Kind::Key},
     {"name", Kind::Text},
     {"title_name", Kind::Text},
     {"desc_sub", Kind::Text},
@@ -28,19 +32,19 @@ constexpr RowField kFollowedDoctorRow[] = {
     {"upload_attachment_url", Kind::Text},
 };
 constexpr RowField kSavedArticleRow[] = {
-    {"id", Kind::TextOrNumber, true},
+    {"id", Kind::Key},
     {"doctor_id", Kind::TextOrNumber},
     {"title", Kind::Text},
     {"add_date", Kind::Text},
 };
 constexpr RowField kAccountRecordRow[] = {
-    {"id", Kind::TextOrNumber, true},
+    {"id", Kind::Key},
     {"trans_note", Kind::Text},
     {"trans_date", Kind::Text},
     {"trans_amount", Kind::TextOrNumber},
 };
 constexpr RowField kCouponRow[] = {
-    {"id", Kind::TextOrNumber, true},
+    {"id", Kind::Key},
     {"balance", Kind::TextOrNumber},
     {"end_date", Kind::Text},
 };

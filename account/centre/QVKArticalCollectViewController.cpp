@@ -108,6 +108,11 @@ pf::CGFloat QVKArticalCollectViewController::tableViewHeightForRowAtIndexPath(pf
     return 73;
 }
 
+Value QVKArticalCollectViewController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&,
+                                                                           const pf::NSIndexPath& ip) {
+    return recordKey(collectArray_[static_cast<std::size_t>(ip.row)], kSavedArticleRowShape);
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKArticalCollectViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView& tableView, const pf::NSIndexPath& ip) {
     auto cell = tableView.dequeueReusableCellWithIdentifier("article");

@@ -191,6 +191,10 @@ std::shared_ptr<pf::UIButton> QVKEditQuickAskViewController::rowButton(const std
     return button;
 }
 
+Value QVKEditQuickAskViewController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    return recordKey(currArr_[static_cast<std::size_t>(ip.section)], kFamilyRowShape);
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKEditQuickAskViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView&, const pf::NSIndexPath& ip) {
     Value record = currArr_[static_cast<std::size_t>(ip.section)];

@@ -134,6 +134,10 @@ pf::CGFloat QVKMyCollectionViewController::tableViewHeightForRowAtIndexPath(pf::
     return 127.5;
 }
 
+Value QVKMyCollectionViewController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    return recordKey(dataArray_[static_cast<std::size_t>(ip.row)], kFollowedDoctorRowShape);
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKMyCollectionViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView&, const pf::NSIndexPath& ip) {
     // The doctor row of the doctor search, reached by its class name.

@@ -107,6 +107,10 @@ std::int64_t QVKSystemMessageController::tableViewNumberOfRowsInSection(pf::UITa
 
 pf::CGFloat QVKSystemMessageController::tableViewHeightForFooterInSection(pf::UITableView&, std::int64_t) { return 10; }
 
+Value QVKSystemMessageController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    return recordKey(dataArray_[static_cast<std::size_t>(ip.section)], kMessageRowShape);
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKSystemMessageController::tableViewCellForRowAtIndexPath(
     pf::UITableView&, const pf::NSIndexPath& ip) {
     auto cell = std::make_shared<QVKmyMessageCell>();

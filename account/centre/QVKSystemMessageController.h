@@ -36,6 +36,8 @@ public:
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                         const pf::NSIndexPath& indexPath) override;
+    pf::Value tableViewRecordKeyForRowAtIndexPath(pf::UITableView& tableView,
+                                                  const pf::NSIndexPath& indexPath) override;
     pf::CGFloat tableViewHeightForFooterInSection(pf::UITableView& tableView, std::int64_t section) override;
     void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,

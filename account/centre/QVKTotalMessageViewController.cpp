@@ -250,6 +250,10 @@ pf::CGFloat QVKTotalMessageViewController::tableViewHeightForRowAtIndexPath(pf::
     return heightForString(record["content"], 15, screenWidth() - 70) + 65;
 }
 
+Value QVKTotalMessageViewController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    return recordKey(messageTotalArr_[static_cast<std::size_t>(ip.row)], kMessageRowShape);
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKTotalMessageViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView& tableView, const pf::NSIndexPath& ip) {
     std::string identifier = pf::format("%ld%ld", ip.section, ip.row);

@@ -227,6 +227,13 @@ pf::CGFloat QVKMyAskRecordCOntrollerViewController::tableViewHeightForRowAtIndex
     return rowHeight(kind_, lists_[kind_ - 1][static_cast<std::size_t>(ip.section)]);
 }
 
+// Each record is a section of one row, of the list's kind.
+Value QVKMyAskRecordCOntrollerViewController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&,
+                                                                                  const pf::NSIndexPath& ip) {
+    const Value& record = lists_[kind_ - 1][static_cast<std::size_t>(ip.section)];
+    return record["id"].isNilOrNull() ? Value() : Value::array({Value(static_cast<std::int64_t>(kind_)), record["id"]});
+}
+
 std::shared_ptr<pf::UITableViewCell> QVKMyAskRecordCOntrollerViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView&, const pf::NSIndexPath& ip) {
     Value record = lists_[kind_ - 1][static_cast<std::size_t>(ip.section)];

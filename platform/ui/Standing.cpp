@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/SharedState.h"
 #include "platform/ui/KeyScope.h"
 #include "platform/ui/UIApplication.h"
@@ -35,30 +36,20 @@ constexpr std::size_t kStreamSpots = 64;
 
 using Texts = std::set<std::string>;
 
-// The record a list's row shows, as the list read it into the row: its
-// texts then, but for what a person types or counts in its fields. A press
-// that changes what the row shows afterwards (a stepper's count, a
-// subtotal) leaves it the record it was; only the list reading the row
-// again can put another record there, and then its texts name it, compared
-// whole: the same texts, or one showing a note more or less (1号 is not
-// 11号, ¥5 is not ¥50).
+// The record a list's row shows: the key its list's source gave it (an
+// order's id, a cart line's id), whatever its texts. The same key read
+// again into the same place is the same record, however its texts changed
+// (a stepper's count, a subtotal, a status); another key is another record,
+// however alike their texts. A row given no key is the one reading of the
+// list that put it there: read again, it is another.
 struct Record {
-    Texts texts;
+    Value key;
+    std::uint64_t reading = 0;
 
-    bool operator==(const Record&) const = default;
     bool isSameAs(const Record& other) const {
-        // A text is the other's, or the other's with lines more (a note
-        // shown in the same label).
-        auto extends = [](const std::string& more, const std::string& less) {
-            return more == less ||
-                   (more.size() > less.size() && more.compare(0, less.size(), less) == 0 && more[less.size()] == '\n');
-        };
-        auto within = [&](const Texts& a, const Texts& b) {
-            return std::all_of(a.begin(), a.end(), [&](const std::string& t) {
-                return std::any_of(b.begin(), b.end(), [&](const std::string& u) { return extends(u, t); });
-            });
-        };
-        return within(texts, other.texts) || within(other.texts, texts);
+        if (key.isNilOrNull() || other.key.isNilOrNull())
+            return key.isNilOrNull() && other.key.isNilOrNull() && reading == other.reading;
+        return key == other.key;
     }
 };
 
@@ -69,24 +60,27 @@ struct Shown {
     double standsAt = kNever;
 };
 
-// A press's target as the stream knows it: the control and what it says;
-// in a list, the row's place, the part of the row and the record it shows,
-// whichever cell shows it, so the same control of the same record keeps
-// its identity whatever its row's texts become, and another record read
-// into that place is another target.
+// A press's target as the stream knows it: outside a list, the control
+// and what it says; in a list, the row's place, the part of the row and
+// the record it shows, whichever cell shows it, so the same control of the
+// same record keeps its identity whatever its row's texts become, and
+// another record read into that place is another target.
 struct Target {
     std::string where;
     Record record;
+    Texts says;
 
-    bool isSameAs(const Target& other) const { return where == other.where && record.isSameAs(other.record); }
+    bool isSameAs(const Target& other) const {
+        return where == other.where && record.isSameAs(other.record) && says == other.says;
+    }
 };
 
-// A cell showing a list's row: which, and (known once a reload asked, or
-// when it was read again) what it shows and since when it stood there.
+// A cell showing a list's row: which, the record it shows and since when it
+// stood there.
 struct RowCell {
     std::uint64_t list = 0;
     NSIndexPath row;
-    std::optional<Record> record;
+    Record record;
     double standsAt = kNever;
 };
 
@@ -147,6 +141,12 @@ struct State {
     Turned lastHidden, lastShown;
     std::deque<Made> drawings;
     std::optional<Standing::PageClick> pageClick;
+    // The readings of rows given no key, each its own.
+    std::uint64_t readings = 0;
+    // The press being delivered, and the changes such presses asked from
+    // rows given no key.
+    const UIView* pressing = nullptr;
+    std::vector<std::string> keylessChanges;
 };
 
 State& state() {
@@ -158,13 +158,11 @@ State& state() {
     return *s;
 }
 
-// The texts a view shows, one by one (hidden ones too where asked); a
-// field's own text only where asked.
-void gatherTexts(const UIView& v, Texts& each, bool evenHidden, bool fields = true) {
+// The texts a view shows, one by one (hidden ones too where asked).
+void gatherTexts(const UIView& v, Texts& each, bool evenHidden) {
     if (v.isHidden() && !evenHidden) return;
-    if (!fields && dynamic_cast<const UITextInput*>(&v)) return;
     if (std::string text = v.visibleText(); !text.empty()) each.insert(std::move(text));
-    for (const auto& s : v.subviews()) gatherTexts(*s, each, false, fields);
+    for (const auto& s : v.subviews()) gatherTexts(*s, each, false);
 }
 
 Texts textsOf(const UIView& v, bool evenHidden = false) {
@@ -173,11 +171,10 @@ Texts textsOf(const UIView& v, bool evenHidden = false) {
     return texts;
 }
 
-// The record a cell shows, as the list reads it into the cell.
-Record recordOf(const UIView& cell) {
-    Record record;
-    gatherTexts(cell, record.texts, false, false);
-    return record;
+// The record a row shows, by the key its list's source gave it.
+Record recordOf(const Value& key) {
+    if (key.isNilOrNull()) return {Value(), ++state().readings};
+    return {key, 0};
 }
 
 Placement ownPlacement(const UIView& v) {
@@ -215,13 +212,11 @@ Target targetOf(const UIView& target) {
             std::ostringstream where;
             where << cell.list << ':' << cell.row.section << ':' << cell.row.row << ':' << target.className() << ':'
                   << part.origin.x << ',' << part.origin.y << ',' << part.size.width << ',' << part.size.height;
-            // A row the scrolling brought is read once it is pressed.
-            if (!cell.record) cell.record = recordOf(*v);
-            return {where.str(), *cell.record};
+            return {where.str(), cell.record, {}};
         }
     // Outside a list, the view and what it says: a button that now says
     // something else is another.
-    return {std::to_string(target.viewID()), Record{textsOf(target)}};
+    return {std::to_string(target.viewID()), {}, textsOf(target)};
 }
 
 // When the click being judged was made: on the page's clock where it came
@@ -295,13 +290,15 @@ const UIView* otherFace(const UIView& view, const Turned& turned) {
     return nullptr;
 }
 
-// The view goes from sight at once, with no screen change (hidden, or
-// taken off its superview): what it covered, beneath it, comes into reach
-// now, as what a screen change uncovers does. Only a view that took the
-// touches where it showed covered anything, and only one that had stood
-// there covered what the person saw; a list's row is the list's to place.
-// `face` is the control's other face, which takes its standing instead.
-void uncover(const UIView& view, const UIView* face) {
+// The view goes from sight at once, with no screen change (hidden, taken
+// off its superview, faded out, or moved away from `was` in the window):
+// what it covered, beneath it, comes into reach now, as what a screen
+// change uncovers does. Only a view that took the touches where it showed
+// covered anything, and only one that had stood there covered what the
+// person saw; a list's row is the list's to place. `face` is the control's
+// other face, which takes its standing instead; what the view, moved,
+// still covers wholly stays as it is.
+void uncover(const UIView& view, const UIView* face, std::optional<CGRect> was = std::nullopt) {
     if (!view.isUserInteractionEnabled() || view.alpha() <= 0 || state().cells.count(view.viewID())) return;
     const UIView* top = &view;
     for (const UIView* v = view.superviewPointer(); v; top = v, v = v->superviewPointer())
@@ -309,7 +306,9 @@ void uncover(const UIView& view, const UIView* face) {
     const auto* window = dynamic_cast<const UIWindow*>(top);
     if (!window || window == &view || !Standing::hasStood(view)) return;
     auto inWindow = [](const UIView& v) { return v.convertRectToView(v.bounds(), nullptr); };
-    CGRect region = CGRectIntersection(inWindow(view), window->bounds());
+    const bool moved = was.has_value();
+    const CGRect now = inWindow(view);
+    CGRect region = CGRectIntersection(was.value_or(now), window->bounds());
     if (CGRectIsEmpty(region)) return;
     // What lay under it: a view wholly there comes with all it holds; one
     // only partly there, each of its views that lie there (a control, a
@@ -317,7 +316,7 @@ void uncover(const UIView& view, const UIView* face) {
     std::function<void(const UIView&)> bring = [&](const UIView& v) {
         if (v.isHidden() || v.alpha() <= 0 || &v == face) return;
         CGRect at = inWindow(v);
-        if (CGRectIsEmpty(CGRectIntersection(at, region))) return;
+        if (CGRectIsEmpty(CGRectIntersection(at, region)) || (moved && CGRectContainsRect(now, at))) return;
         if (CGRectContainsRect(region, at) || v.subviews().empty() || dynamic_cast<const UIControl*>(&v) ||
             state().cells.count(v.viewID())) {
             Standing::placed(v);
@@ -382,12 +381,22 @@ void Standing::placed(const UIView& view) {
     state().placements[view.viewID()] = {clockNow() + length, length, ++state().placementsMade, visiblePlace(view)};
 }
 
-void Standing::moved(const UIView& view) {
+void Standing::moved(const UIView& view, CGPoint was) {
     auto& placements = state().placements;
     if (auto it = placements.find(view.viewID()); it != placements.end()) {
         CGPoint at = visiblePlace(view);
         if (at == it->second.at) return;
     }
+    const CGPoint now = view.center();
+    if (was != now && view.isUserInteractionEnabled() && view.window()) {
+        CGRect at = view.convertRectToView(view.bounds(), nullptr);
+        uncover(view, nullptr, CGRectOffset(at, was.x - now.x, was.y - now.y));
+    }
+    placed(view);
+}
+
+void Standing::transformed(const UIView& view, CGRect was) {
+    uncover(view, nullptr, was);
     placed(view);
 }
 
@@ -423,12 +432,15 @@ void Standing::rowLeaving(const UIView& cell) {
     auto& s = state();
     auto it = s.cells.find(cell.viewID());
     if (it == s.cells.end()) return;
-    RowCell& shows = it->second;
-    if (!shows.record) shows.record = recordOf(cell);
-    s.rows[{shows.list, shows.row}] = {*shows.record, cell.frame(), shows.standsAt};
+    const RowCell& shows = it->second;
+    // Placed again since it was shown (what covered it went): it stood
+    // only from then.
+    const double standsAt = std::max(shows.standsAt, ownPlacement(cell).standsAt);
+    s.rows[{shows.list, shows.row}] = {shows.record, cell.frame(), standsAt};
 }
 
-void Standing::rowShown(const UIView& list, const NSIndexPath& row, const UIView& cell, bool scrolledIn) {
+void Standing::rowShown(const UIView& list, const NSIndexPath& row, const UIView& cell, bool scrolledIn,
+                        const Value& key) {
     auto& s = state();
     // The cell and what it holds, set up for the row, stand from then.
     std::function<void(const UIView&, double)> standFrom = [&](const UIView& v, double time) {
@@ -436,20 +448,21 @@ void Standing::rowShown(const UIView& list, const NSIndexPath& row, const UIView
             it->second.standsAt = time, it->second.kept = true;
         for (const auto& sub : v.subviews()) standFrom(*sub, time);
     };
+    RowCell& shows = s.cells[cell.viewID()];
+    shows = {list.viewID(), row, recordOf(key), ownPlacement(cell).standsAt};
     if (scrolledIn) {
         // It moved in with the content the person scrolled, as the rows
-        // beside it did. What it shows is read only if a reload asks.
-        s.cells[cell.viewID()] = {list.viewID(), row, std::nullopt, clockNow()};
+        // beside it did.
+        shows.standsAt = clockNow();
         standFrom(cell, clockNow());
         return;
     }
-    Record record = recordOf(cell);
-    RowCell& shows = s.cells[cell.viewID()];
-    shows = {list.viewID(), row, record, ownPlacement(cell).standsAt};
     auto was = s.rows.find({list.viewID(), row});
     if (was == s.rows.end()) return;
-    if (was->second.record == record && was->second.frame == cell.frame() && was->second.standsAt != kNever) {
-        // Set up again for the same row, it stands where the row stood.
+    if (!key.isNilOrNull() && was->second.record.isSameAs(shows.record) && was->second.frame == cell.frame() &&
+        was->second.standsAt != kNever) {
+        // The same record read again into the same place stands where it
+        // stood.
         shows.standsAt = was->second.standsAt;
         standFrom(cell, shows.standsAt);
     }
@@ -512,6 +525,27 @@ Standing::OnPageClock::OnPageClock(std::optional<PageClick> click) : outer_(std:
 }
 
 Standing::OnPageClock::~OnPageClock() { state().pageClick = std::move(outer_); }
+
+Standing::Pressing::Pressing(const UIView& view) : outer_(state().pressing) { state().pressing = &view; }
+
+Standing::Pressing::~Pressing() { state().pressing = outer_; }
+
+void Standing::changeAsked() {
+    auto& s = state();
+    for (const UIView* v = s.pressing; v; v = v->superviewPointer())
+        if (auto it = s.cells.find(v->viewID()); it != s.cells.end()) {
+            if (!it->second.record.key.isNilOrNull()) return;
+            std::string says;
+            for (const auto& text : textsOf(*s.pressing)) says += (says.empty() ? std::string() : " ") + text;
+            std::string note =
+                std::string(s.pressing->className()) + " \"" + says + "\" in row " + it->second.row.description();
+            logLine("Standing: a press on " + note + ", whose list gave it no record key, asked a change");
+            s.keylessChanges.push_back(std::move(note));
+            return;
+        }
+}
+
+std::vector<std::string> Standing::keylessRowChanges_forTesting() { return state().keylessChanges; }
 
 void Standing::reset() { state() = State{}; }
 

@@ -12,12 +12,13 @@
 // visible area (its frame, centre or transform; not the scrolling of the
 // list around it, and not a view its scrolling superview keeps in place,
 // as a picker's arrows), shows from hidden or from transparent, when a
-// list read again puts another row where it was (a row is known by the
-// record it shows, as the list read it: its texts then, whole, but for
-// what its fields hold; the same row shown again stays where it stood),
-// or when a view that covered it goes from sight at once without a screen
-// change (hidden, taken off, faded out: a panel's 关闭), as a screen change
-// places what it uncovers.
+// list read again puts another row where it was (a row is known by the key
+// of the record its list's source gave it, never by its texts: the same
+// record read again into the same place stays where it stood, whatever it
+// shows now; a row given no key is another at every reading), or when a
+// view that covered it goes from sight at once without a screen change
+// (hidden, taken off, faded out, moved away: a panel's 关闭), as a screen
+// change places what it uncovers (a row there read again at once with it).
 // A view shown in the place of a sibling hidden at that moment, showing
 // the same texts (a control turned to its other face: 马上登录 from grey to
 // green), is the same control in another state: it keeps the sibling's
@@ -31,11 +32,10 @@
 // alert's of more than one button, a sheet's, a box marked modal, another
 // application's page: a choice; an alert's one button is none) or a
 // list's row only if it is what the stream acted on: the same control
-// saying the same, or in a
-// list the same part of the row showing the same record, whatever its
-// texts became since the list read it (a stepper's count, a subtotal);
-// records compared whole: the same texts, or one showing a note more or
-// less, so 1号 is not 11号. A text field or text view takes the stream's clicks: a
+// saying the same, or in a list the same part of the row showing the same
+// record (by its key), whatever its texts became since (a stepper's count,
+// a subtotal); another record there is another row, however alike its
+// texts. A text field or text view takes the stream's clicks: a
 // click there only puts the caret. A confirm that opened under the stream,
 // or the next row a reload put there, takes a click once the clicks pause
 // for kStreamPause or the pointer moves away from all of them: a person
@@ -61,6 +61,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/Value.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/NSIndexPath.h"
 
@@ -97,23 +98,29 @@ public:
     // The view comes to its place now, or when the animation being set up
     // ends (UIView's setters call it).
     static void placed(const UIView& view);
-    // Its centre changed: placed, unless it stays where it showed on its
-    // superview's visible area.
-    static void moved(const UIView& view);
+    // Its centre changed from `was`: placed, unless it stays where it
+    // showed on its superview's visible area; what it covered and covers no
+    // more is placed, as when it goes (hid).
+    static void moved(const UIView& view, CGPoint was);
+    // Its transform changed, from covering `was` in its window.
+    static void transformed(const UIView& view, CGRect was);
     // Shown from hidden, and hidden.
     static void shown(const UIView& view);
     // Hidden, taken off its superview (goes) or faded out at once: what it
     // covered in its window, beneath it, is placed, as a screen change
-    // places what it uncovers.
+    // places what it uncovers (a view moved away, above, too).
     static void hid(const UIView& view);
     static void goes(const UIView& view);
     static void forget(std::uint64_t viewID);
     // A list's cell shown for a row (tables and grids, after their source
-    // configured it): the same row, shown again at the same place as
-    // before, keeps the time it stood since; a row the list's scrolling
-    // brought into view (`scrolledIn`, no row read again meanwhile) stands
-    // as the list around it does.
-    static void rowShown(const UIView& list, const NSIndexPath& row, const UIView& cell, bool scrolledIn);
+    // configured it), with the key of the record its source gave the row
+    // (nil: none): the same record read again into the same place keeps
+    // the time it stood since; another record, or a row given no key, has
+    // just come. A row the list's scrolling brought into view
+    // (`scrolledIn`, no row read again meanwhile) stands as the list around
+    // it does.
+    static void rowShown(const UIView& list, const NSIndexPath& row, const UIView& cell, bool scrolledIn,
+                         const Value& key);
     // A cell showing a row is about to be read again (a reload): what it
     // shows now is what the row showed.
     static void rowLeaving(const UIView& cell);
@@ -176,6 +183,24 @@ public:
     private:
         std::optional<PageClick> outer_;
     };
+
+    // A press being delivered to a view (UIEvents), while it lives.
+    class Pressing {
+    public:
+        explicit Pressing(const UIView& view);
+        ~Pressing();
+        Pressing(const Pressing&) = delete;
+        Pressing& operator=(const Pressing&) = delete;
+
+    private:
+        const UIView* outer_;
+    };
+    // A change asked of a server (each change the road sends): one a press
+    // on a list's row asked, where the list's source gave the row no key,
+    // is logged and noted, for such a row cannot be told from another
+    // record read into its place. The notes, for the tests' tear-down.
+    static void changeAsked();
+    static std::vector<std::string> keylessRowChanges_forTesting();
 
     static void reset();
 

@@ -251,7 +251,8 @@ void UICollectionView::layoutSubviews() {
             cell.setSelected(selected_.count(ip) > 0);
             if (d) d->collectionViewWillDisplayCell(*this, cell, ip);
             cell.layoutIfNeeded();
-            Standing::rowShown(*this, ip, cell, !cells_.readAgain());
+            Standing::rowShown(*this, ip, cell, !cells_.readAgain(),
+                               ds->collectionViewRecordKeyForItemAtIndexPath(*this, ip));
         },
         [&](UICollectionViewCell& cell, const NSIndexPath& ip) {
             if (d) d->collectionViewDidEndDisplayingCell(*this, cell, ip);

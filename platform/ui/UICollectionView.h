@@ -27,6 +27,9 @@ public:
     virtual std::int64_t collectionViewNumberOfItemsInSection(UICollectionView& cv, std::int64_t section) = 0;
     virtual std::shared_ptr<UICollectionViewCell> collectionViewCellForItemAtIndexPath(UICollectionView& cv,
                                                                                        const NSIndexPath& ip) = 0;
+    // The key of the record the item shows, nil for none: as a table's
+    // row's (UITableViewDataSource::tableViewRecordKeyForRowAtIndexPath).
+    virtual Value collectionViewRecordKeyForItemAtIndexPath(UICollectionView& cv, const NSIndexPath& ip) { return {}; }
 };
 
 class UICollectionViewDelegate : public UIScrollViewDelegate {

@@ -150,6 +150,7 @@ std::shared_ptr<R> findRecognizer(const std::shared_ptr<UIView>& hit, const UITo
 
 void UIEvents::deliverTap(const std::shared_ptr<UIView>& hit, CGPoint p) {
     auto keep = hit;
+    Standing::Pressing pressing(*hit);
     UITouch touch{p, hit, 1, UITouchPhase::Ended};
     resignOnTouchOutside(hit);
     bool control = dynamic_cast<UIControl*>(hit.get()) != nullptr;

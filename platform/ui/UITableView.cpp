@@ -407,7 +407,8 @@ void UITableView::layoutSubviews() {
             if (deleteConfirmation_ != ip) cell.hideDeleteConfirmation();
             if (d) d->tableViewWillDisplayCell(*this, cell, ip);
             cell.layoutIfNeeded();
-            Standing::rowShown(*this, ip, cell, !cells_.readAgain());
+            Standing::rowShown(*this, ip, cell, !cells_.readAgain(),
+                               ds->tableViewRecordKeyForRowAtIndexPath(*this, ip));
         });
     // The cells pooled while tiling took the mark down with them: a new cell
     // that landed over it goes back beneath it.

@@ -56,12 +56,27 @@ public:
     virtual std::string tableViewTitleForHeaderInSection(UITableView& tableView, std::int64_t section) { return {}; }
     virtual std::string tableViewTitleForFooterInSection(UITableView& tableView, std::int64_t section) { return {}; }
     virtual bool tableViewCanEditRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) { return true; }
+    // The key of the record the row shows (an order's id, a cart line's
+    // id), nil for none: the row is known by it, never by its texts. The
+    // same record read again into the same place is the same row, whatever
+    // it shows now; another record, or a row without a key, is another row,
+    // which has not stood (platform/ui/Standing.h). A row whose press
+    // changes something gives one.
+    virtual Value tableViewRecordKeyForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
+        return {};
+    }
     virtual void tableViewCommitEditingStyle(UITableView& tableView, UITableViewCellEditingStyle style,
                                              const NSIndexPath& indexPath) {}
     // Whether this source commits edits (it overrides the call above): only
     // then does a swipe on a row offer its delete button, as on the phone.
     virtual bool tableViewCommitsEditingStyle(UITableView& tableView) { return false; }
 };
+
+// The key of a row of a form whose rows never change places, each showing
+// one of the form's fields (or its 提交订单): its place.
+inline Value formRowKey(const NSIndexPath& indexPath) {
+    return Value::array({Value(indexPath.section), Value(indexPath.row)});
+}
 
 class UITableViewDelegate : public UIScrollViewDelegate {
 public:

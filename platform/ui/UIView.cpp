@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -90,15 +91,16 @@ void UIView::setBounds(const CGRect& b) {
 void UIView::setCenter(CGPoint c) {
     if (c == center_) return;
     ViewAnimations::propertyWillChange(*this, ViewAnimations::Position);
-    center_ = c;
-    if (resizedInPlace != this) Standing::moved(*this);
+    CGPoint was = std::exchange(center_, c);
+    if (resizedInPlace != this) Standing::moved(*this, was);
 }
 
 void UIView::setTransform(const CGAffineTransform& t) {
     if (t == transform_) return;
     ViewAnimations::propertyWillChange(*this, ViewAnimations::Transform);
+    CGRect was = convertRectToView(bounds(), nullptr);
     transform_ = t;
-    Standing::placed(*this);
+    Standing::transformed(*this, was);
 }
 
 void UIView::autoresizeSubviews(CGSize old) {

@@ -6,6 +6,7 @@
 #include "platform/net/CurlEngine.h"
 #include "platform/ui/KeyScope.h"
 #include "platform/ui/KeyShortcut.h"
+#include "platform/ui/Standing.h"
 #include "platform/ui/UIImage+NotFound.h"
 
 namespace qvtest {
@@ -23,6 +24,10 @@ void ScreenTest::TearDown() {
     // Whatever the test showed over a dimmed screen said it is a panel.
     EXPECT_EQ(pf::KeyScope::takeUndeclaredPanels_forTesting(), std::vector<std::string>{})
         << "panels that never declared themselves (KeyScope::panel)";
+    // Every row whose press asked a server for a change was known by its
+    // record's key (UITableViewDataSource::tableViewRecordKeyForRowAtIndexPath).
+    EXPECT_EQ(pf::Standing::keylessRowChanges_forTesting(), std::vector<std::string>{})
+        << "changes asked by presses on rows whose list gave them no record key";
     pf::SharedState::resetAll();
     window_.reset();
     AppTest::TearDown();

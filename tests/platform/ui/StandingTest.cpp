@@ -49,6 +49,9 @@ public:
         cell->detailTextLabel()->setText(!noteInTitle && note ? "低盐饮食，按时服药" : "");
         return cell;
     }
+    Value tableViewRecordKeyForRowAtIndexPath(UITableView&, const NSIndexPath& ip) override {
+        return Value(orders[static_cast<std::size_t>(ip.row)]);
+    }
     void tableViewDidSelectRowAtIndexPath(UITableView& tv, const NSIndexPath& ip) override {
         opened.push_back(orders[static_cast<std::size_t>(ip.row)]);
         if (!clickShowsNote) return;
@@ -469,11 +472,10 @@ TEST_F(StandingTest, AClickFromThePageIsJudgedOnThePagesTimes) {
 }
 
 // A stepper in a list's row: its "+" pressed three times 0.3 s apart adds
-// three, whether the screen writes the new count into the row (the count
-// and the row's subtotal change) or reads the list again (a cart's line,
-// the count in its field): the same control of the same record, whatever
-// its row's texts become. Another record read into that place is another
-// row.
+// three, whether the screen writes the new count into the row or reads the
+// list again (a cart's line), the count and the row's subtotal changing:
+// the same control of the same record, whatever its row's texts become.
+// Another record read into that place is another row.
 class Cart : public UIViewController, public UITableViewDataSource {
 public:
     struct Line {
@@ -515,9 +517,12 @@ public:
                 subtotal->setText("¥" + std::to_string(lines[row].count * 12));
             },
             UIControlEventTouchUpInside);
-        for (auto v : std::vector<std::shared_ptr<UIView>>{name, count, plus}) cell->contentView()->addSubview(v);
-        if (!readAgainOnPress) cell->contentView()->addSubview(subtotal);
+        for (auto v : std::vector<std::shared_ptr<UIView>>{name, count, subtotal, plus})
+            cell->contentView()->addSubview(v);
         return cell;
+    }
+    Value tableViewRecordKeyForRowAtIndexPath(UITableView&, const NSIndexPath& ip) override {
+        return Value(lines[static_cast<std::size_t>(ip.row)].name);
     }
 };
 
@@ -553,34 +558,143 @@ TEST_F(StandingTest, AStepperInARowTakesEveryPressOfAStreamWhateverItsRowShowsSi
     }
 }
 
-// A panel the screen hides at once, with no screen change (a form's 关闭):
-// what it covered comes into reach as what a screen change uncovers does,
-// so the second click of a double click on 关闭 presses nothing beneath it;
-// a click once it has stood does.
-TEST_F(StandingTest, WhatAPanelHiddenAtOnceUncoveredTakesNoPressUntilItHasStood) {
+// A row is known by the key of the record its list's source gave it, never
+// by its texts. The list is read again right after a row's 删除订单 is
+// clicked: a stream at that spot presses the row read into its place only
+// if it shows the same record, whatever it shows now; another record there
+// (however alike its texts) and a row given no key have just come, and
+// take a click once they stood and the clicks paused.
+class KeyedRows : public UIViewController, public UITableViewDataSource {
+public:
+    struct Row {
+        Value key;
+        std::string text;
+    };
+    std::vector<Row> rows;
+    std::vector<std::string> pressed;
+    std::shared_ptr<UITableView> table;
+
+    void viewDidLoad() override {
+        table = std::make_shared<UITableView>(CGRectMake(0, 0, 320, 440));
+        table->setRowHeight(60);
+        table->setDataSource(self<KeyedRows>());
+        view()->addSubview(table);
+    }
+    std::int64_t tableViewNumberOfRowsInSection(UITableView&, std::int64_t) override {
+        return static_cast<std::int64_t>(rows.size());
+    }
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& tv, const NSIndexPath& ip) override {
+        auto cell = tv.dequeueReusableCellWithIdentifier("row");
+        if (!cell) {
+            cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "row");
+            auto press = UIButton::buttonWithType(UIButtonType::Custom);
+            press->setFrame(CGRectMake(240, 15, 70, 30));
+            press->setTitle("删除订单", UIControlStateNormal);
+            press->addTarget(
+                nullptr, "press",
+                [this, cell = cell.get()](auto&) {
+                    if (auto at = table->indexPathForCell(cell))
+                        pressed.push_back(rows[static_cast<std::size_t>(at->row)].text);
+                },
+                UIControlEventTouchUpInside);
+            cell->contentView()->addSubview(press);
+        }
+        cell->textLabel()->setText(rows[static_cast<std::size_t>(ip.row)].text);
+        return cell;
+    }
+    Value tableViewRecordKeyForRowAtIndexPath(UITableView&, const NSIndexPath& ip) override {
+        return rows[static_cast<std::size_t>(ip.row)].key;
+    }
+};
+
+TEST_F(StandingTest, ARowIsTheRecordItsListGaveItsKey) {
+    using Rows = std::vector<KeyedRows::Row>;
+    struct Case {
+        const char* what;
+        Rows before, after;
+        std::vector<std::string> pressed;
+    };
+    const Case cases[] = {
+        {"another record, the same texts",
+         {{Value("MO3"), "MO"}, {Value("MO4"), "MO"}},
+         {{Value("MO4"), "MO"}},
+         {"MO", "MO"}},
+        {"another record, no texts", {{Value(3), ""}, {Value(4), ""}}, {{Value(4), ""}}, {"", ""}},
+        {"another record, a note more", {{Value(1), "1号"}}, {{Value(2), "1号\n低盐饮食"}}, {"1号", "1号\n低盐饮食"}},
+        {"the same record, new texts",
+         {{Value("L1"), "×1 ¥12"}},
+         {{Value("L1"), "×2 ¥24"}},
+         {"×1 ¥12", "×2 ¥24", "×2 ¥24", "×2 ¥24"}},
+        {"no key, the same texts", {{Value(), "REG100"}}, {{Value(), "REG100"}}, {"REG100", "REG100"}},
+    };
+    auto list = std::make_shared<KeyedRows>();
+    show(list);
+    const CGPoint press{275, 30};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->pressed.clear();
+        list->rows = c.before;
+        list->table->reloadData();
+        UIEvents::settle();
+        pause();
+        ASSERT_TRUE(UIEvents::tapAt(press));
+        list->rows = c.after;
+        list->table->reloadData();
+        UIEvents::settle();
+        // The stream goes on: at once, and once what came has stood.
+        for (double gap : {0.1, 0.4}) {
+            RunLoop::main().advance(gap);
+            UIEvents::tapAt(press);
+        }
+        pause();
+        EXPECT_TRUE(UIEvents::tapAt(press)) << "read before clicking";
+        EXPECT_EQ(list->pressed, c.pressed);
+    }
+}
+
+// A panel the screen takes from sight at once, with no screen change (a
+// form's 关闭, a date picker's 取消), by any means: what it covered comes
+// into reach as what a screen change uncovers does, so the second click of
+// a double click on 关闭 presses nothing beneath it, nor the row beneath it
+// the list read again as it closed; a click once they have stood does.
+TEST_F(StandingTest, WhatAPanelThatWentAtOnceUncoveredTakesNoPressUntilItHasStood) {
+    for (int i = 3; i < 8; ++i) screen->orders.push_back("REG" + std::to_string(100 + i));
+    screen->table->reloadData();
     std::vector<std::string> heard;
     button(*screen->view(), CGRectMake(200, 300, 100, 44), heard, "删除");
     auto panel = std::make_shared<UIView>(CGRectMake(0, 280, 320, 200));
     auto close = button(*panel, CGRectMake(200, 20, 100, 44), heard, "关闭");
-    for (bool removed : {false, true}) {
-        SCOPED_TRACE(removed ? "taken off" : "hidden");
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"hidden", [&] { panel->setHidden(true); }},
+        {"taken off", [&] { panel->removeFromSuperview(); }},
+        {"moved away", [&] { panel->setFrame(CGRectMake(0, 568, 320, 200)); }},
+        {"turned away", [&] { panel->setTransform(CGAffineTransformMakeTranslation(0, 300)); }},
+        {"faded out", [&] { panel->setAlpha(0); }},
+    };
+    for (const auto& [way, goes] : ways) {
+        SCOPED_TRACE(way);
         heard.clear();
+        screen->opened.clear();
         screen->view()->addSubview(panel);
-        panel->setHidden(false);
+        panel->setHidden(false), panel->setAlpha(1), panel->setTransform(CGAffineTransformIdentity);
+        panel->setFrame(CGRectMake(0, 280, 320, 200));
         pause();
         close->addTarget(
             nullptr, "close",
-            [&panel, removed](auto&) {
-                if (removed) panel->removeFromSuperview();
-                else panel->setHidden(true);
+            [&](auto&) {
+                goes();
+                screen->table->reloadData();
             },
             UIControlEventTouchUpInside);
         ASSERT_TRUE(UIEvents::tapAt({250, 322}));
         RunLoop::main().advance(0.15);
         EXPECT_FALSE(UIEvents::tapAt({250, 322})) << "the double click's second";
+        EXPECT_FALSE(UIEvents::tapAt({60, 330})) << "the row beneath, read again";
         pause();
         EXPECT_TRUE(UIEvents::tapAt({251, 322})) << "read before clicking";
+        EXPECT_TRUE(UIEvents::tapAt({60, 330}));
         EXPECT_THAT(heard, ElementsAre("关闭", "删除"));
+        EXPECT_THAT(screen->opened, ElementsAre("REG105"));
         close->removeTarget(nullptr, "close", UIControlEventTouchUpInside);
     }
 }

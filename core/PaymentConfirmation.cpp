@@ -146,7 +146,6 @@ struct Book {
                 const Held held{owner, bill};
                 if (bills[bill].doubleValue() > latest) {
                     bills.setObject(pf::Value(latest), bill);
-                    book().ends[held] = steadyEnd(pf::Value(latest));
                     changed = true;
                 }
                 if (book().endOf(held, bills[bill]) <= now) {

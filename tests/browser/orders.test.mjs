@@ -516,7 +516,8 @@ test('a wallet server that resets before answering is asked at once: not paid, t
   await shows('付款未完成，本次未扣款');
   assert.equal(toWallet('POST /alipay/query'), 1, 'asked at once');
   await page.screenshot({ path: path.join(shots, 'orders-wallet-reset.png') });
-  await button('返回').click();
+  // The wallet's own page's 返回, not the order's under it.
+  await page.locator('#screen').getByRole('dialog').getByRole('button', { name: '返回', exact: true }).click();
   await answerAlert('支付失败', '确定');
   await atRest(page);
   assert.doesNotMatch(await screenText(page), /确认中/);
@@ -606,7 +607,8 @@ test('five wrong payment passwords lock the wallet\'s pad for 15 minutes, said i
   await shows(locked);
   assert.equal(await button('确认付款').count(), 0, 'the pad takes no more');
   await page.screenshot({ path: path.join(shots, 'orders-wallet-locked.png') });
-  await button('返回').click();
+  // The wallet's own page's 返回, not the order's under it.
+  await page.locator('#screen').getByRole('dialog').getByRole('button', { name: '返回', exact: true }).click();
   await answerAlert('支付失败', '确定');
   await button('去结算').waitFor();
 
@@ -614,7 +616,8 @@ test('five wrong payment passwords lock the wallet\'s pad for 15 minutes, said i
   await toTheAlipayPad(page);
   await button('确认付款').click();
   await shows(locked);
-  await button('返回').click();
+  // The wallet's own page's 返回, not the order's under it.
+  await page.locator('#screen').getByRole('dialog').getByRole('button', { name: '返回', exact: true }).click();
   await answerAlert('支付失败', '确定');
   await button('去结算').waitFor();
   assert.equal(noticesOf(proxies.product).length, 0, 'nothing paid');

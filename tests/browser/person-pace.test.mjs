@@ -13,7 +13,10 @@
 // three, on 立即购买's order form and on a cart line, whatever the count and
 // the subtotal it changes, and the form's switch clicked twice 0.5 s apart
 // turns on and off; a double click on the video form's fee sheet's
-// 关闭 closes it and presses nothing it uncovered. Screenshots go to
+// 关闭 closes it and presses nothing it uncovered, nor one on its date
+// picker's 取消 the description beneath. MO3's 删除订单 on 已完成 clicked
+// once, twice at one spot or drifting, deletes MO3 and never MO4, which
+// the list read again puts in its place. Screenshots go to
 // <build>/browser/.
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -340,6 +343,86 @@ test('a double click on the fee sheet\'s 关闭 closes it and presses nothing it
   await page.screenshot({ path: path.join(shots, 'person-pace-fee-sheet-closed.png') });
   assert.equal(await screen.getByText('▼', { exact: true }).count(), 0, 'no picker opened beneath');
   assert.equal(await screen.innerText(), form, 'the form as it was');
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+// 订单 → 药品订单 → 已完成 with two orders, MO3 above MO4, as the demo holds
+// them once MO3's 确认收货 is in. The list is read again as soon as a delete
+// is in, and MO4's 删除订单 comes where MO3's was: another record, which a
+// stream of clicks there never presses, however alike its row.
+async function completedMedicineOrders(page) {
+  const { screen, button, shows } = on(page);
+  await signInDemoUser(page);
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('去买药');
+  await atRest(page);
+  await button('已付款').click();
+  await button('确认收货').waitFor();
+  await atRest(page);
+  await button('确认收货').click();
+  await waitUntil('MO3 received', async () => (await button('确认收货').count()) === 0);
+  await atRest(page);
+  await button('已完成').click();
+  const remove = button('删除订单');
+  await waitUntil('two orders to delete', async () => (await remove.count()) === 2);
+  await atRest(page);
+  await whenStill(remove.first(), 1000);
+  return remove;
+}
+
+const goodsOf = { MO3: '阿莫西林胶囊', MO4: '钙尔奇D片' };
+
+for (const [what, times, drift, left] of [
+  ['clicked once', [0], 0, ['MO4']],
+  ['double clicked 300 ms apart', [0, 300], 0, ['MO4']],
+  ['clicked at 0, 130 and 650 ms', [0, 130, 650], 0, ['MO4']],
+  ['clicked twice 0.8 s apart', [0, 800], 0, ['MO4']],
+  ['clicked twice 0.5 s apart drifting 8 points', [0, 500], 8, ['MO4']],
+]) {
+  test(`MO3's 删除订单 ${what} deletes MO3 alone`, async () => {
+    const { sim, app, peers } = await startApplication();
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+    const { screen, button } = on(page);
+    const remove = await completedMedicineOrders(page);
+    const k = await pixelsPerPoint(page);
+    await clicksFrom(page, centre(await remove.first().boundingBox()), times, drift * k);
+    await page.waitForTimeout(2500);
+    await atRest(page);
+    // What the server holds, read again.
+    await button('已付款').click();
+    await atRest(page);
+    await button('已完成').click();
+    await page.waitForTimeout(1000);
+    await atRest(page);
+    await page.screenshot({ path: path.join(shots, `person-pace-medicine-delete-${times.join('-')}-${drift}.png`) });
+    for (const [order, goods] of Object.entries(goodsOf))
+      assert.equal(await screen.getByText(goods, { exact: true }).count(), left.includes(order) ? 1 : 0,
+        `${order} ${left.includes(order) ? 'kept' : 'deleted'}`);
+    assert.deepEqual(await pageProblems(page), []);
+    app.kill('SIGTERM');
+    peers.kill('SIGTERM');
+  });
+}
+
+test('a double click on the video form\'s date picker\'s 取消 closes it and edits nothing beneath', async () => {
+  const { sim, app, peers } = await startApplication();
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const { screen, button } = on(page);
+  await openConsultForm(page, '¥80/次', '填写视频咨询');
+  await atRest(page);
+  await screen.getByText(/^\d{4}-\d{2}-\d{2}$/).first().click();
+  const cancel = button('取消');
+  await cancel.waitFor();
+  await atRest(page);
+  await whenStill(cancel, 1000);
+  await clicksFrom(page, centre(await cancel.boundingBox()), [0, 150]);
+  await page.waitForTimeout(1000);
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'person-pace-date-picker-cancelled.png') });
+  assert.equal(await cancel.count(), 0, 'the picker closed');
+  assert.equal(await screen.locator('[data-editing="1"]').count(), 0, 'nothing beneath edited');
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');

@@ -34,6 +34,11 @@ public:
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override { return 1; }
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                         const pf::NSIndexPath& indexPath) override;
+    // Each diagnosis keeps its place until the screen reads them again: its
+    // row is known by it, so 展开 pressed again on the row it redrew lands.
+    pf::Value tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) override {
+        return pf::formRowKey(ip);
+    }
     pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
     pf::CGFloat tableViewHeightForHeaderInSection(pf::UITableView&, std::int64_t) override { return kHeaderHeight; }
     std::shared_ptr<pf::UIView> tableViewViewForHeaderInSection(pf::UITableView& tableView,

@@ -87,7 +87,6 @@ struct AccountDemo::Impl {
         return it != sentCodes.end() && it->second == code;
     }
     Value& newUser(const std::string& phone) {
-        stateChanged();
         int id = nextId++;
         users.push_back(Value::dict({{"telephone", phone},
                                      {"id", std::to_string(id)},
@@ -102,10 +101,11 @@ struct AccountDemo::Impl {
     }
 };
 
-AccountDemo::AccountDemo() : impl_(std::make_shared<Impl>()) {}
+AccountDemo::AccountDemo() : impl_(std::make_shared<Tracked<Impl>>()) {}
 AccountDemo::~AccountDemo() = default;
 
 bool AccountDemo::load(const std::string& jsonFile, std::string* error) {
+    Impl& d = impl_->edit();
     auto text = pf::readFile(jsonFile);
     std::string why;
     Value doc = text ? pf::parseJSON(*text, &why) : Value();
@@ -113,39 +113,40 @@ bool AccountDemo::load(const std::string& jsonFile, std::string* error) {
         if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no smsCode or users" : why);
         return false;
     }
-    std::lock_guard lock(impl_->mutex);
-    impl_->smsCode = doc["smsCode"].str();
-    impl_->users = doc["users"].arrayValue();
+    std::lock_guard lock(d.mutex);
+    d.smsCode = doc["smsCode"].str();
+    d.users = doc["users"].arrayValue();
     return true;
 }
 
 Value AccountDemo::user(const std::string& telephone) const {
-    std::lock_guard lock(impl_->mutex);
-    int i = impl_->find("telephone", telephone);
-    return i < 0 ? Value() : impl_->users[i];
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
+    int i = d.find("telephone", telephone);
+    return i < 0 ? Value() : d.users[i];
 }
 
 void AccountDemo::useWallets(Wallets wallets) {
-    std::lock_guard lock(impl_->mutex);
-    impl_->wallets = std::move(wallets);
+    Impl& d = impl_->edit();
+    std::lock_guard lock(d.mutex);
+    d.wallets = std::move(wallets);
 }
 
 void AccountDemo::useCards(Cards cards) {
-    std::lock_guard lock(impl_->mutex);
-    impl_->cards = std::move(cards);
+    Impl& d = impl_->edit();
+    std::lock_guard lock(d.mutex);
+    d.cards = std::move(cards);
 }
 
 void AccountDemo::install(ProductServer& server) {
-    std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+    std::weak_ptr<Tracked<Impl>> weak = impl_;
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect, auto handler) {
         routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = kRest, messages = kMessages;
 
     on("GET", rest + "/register/sendsms/{phone}", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         d.sentCodes[r.param("phone")] = d.smsCode;
-        stateChanged();
         return ok(Value(), "验证码已发送");
     });
     on("POST", rest + "/user/userCodeLogin/{phone}/{code}/{kind}", RouteEffect::Changes,
@@ -162,13 +163,14 @@ void AccountDemo::install(ProductServer& server) {
         if (d.users[i]["password"].stringValue() != r.param("password")) return refused("密码错误");
         return ok(loginData(d.users[i], d.cards), "登录成功");
     });
-    on("GET", rest + "/register/isRegister/{phone}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/register/isRegister/{phone}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         return ok(d.find("telephone", r.param("phone")) < 0 ? "true" : "false");
     });
-    on("GET", rest + "/register/validate/{phone}/{code}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        if (!d.codeAccepted(r.param("phone"), r.param("code"))) return refused("验证码错误");
-        return ok("true", "验证成功");
-    });
+    on("GET", rest + "/register/validate/{phone}/{code}", RouteEffect::Reads,
+       [](const Impl& d, const RecordedRequest& r) {
+           if (!d.codeAccepted(r.param("phone"), r.param("code"))) return refused("验证码错误");
+           return ok("true", "验证成功");
+       });
     on("POST", rest + "/register/userRegister/{phone}/{password}/{device}", RouteEffect::Changes,
        [](Impl& d, const RecordedRequest& r) {
            std::string phone = r.param("phone");
@@ -183,27 +185,26 @@ void AccountDemo::install(ProductServer& server) {
            int i = d.find("telephone", phone);
            if (i < 0) return refused("账号不存在");
            d.users[i].setObject(r.param("password"), "password");
-           stateChanged();
            return ok("true", "密码修改成功");
        });
-    on("GET", rest + "/user/accountInfo/{unifiedUserId}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        int i = d.find("unifiedUserId", r.param("unifiedUserId"));
-        if (i < 0) return refused("用户不存在");
-        return ok(accountOf(d.wallets ? d.wallets(d.users[i]["id"].stringValue()) : Value()));
-    });
+    on("GET", rest + "/user/accountInfo/{unifiedUserId}", RouteEffect::Reads,
+       [](const Impl& d, const RecordedRequest& r) {
+           int i = d.find("unifiedUserId", r.param("unifiedUserId"));
+           if (i < 0) return refused("用户不存在");
+           return ok(accountOf(d.wallets ? d.wallets(d.users[i]["id"].stringValue()) : Value()));
+       });
     on("POST", rest + "/user/maintainUserInfo", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
         int i = d.find("unifiedUserId", body["unifiedUserId"].stringValue());
         if (i < 0) return refused("用户不存在");
         for (const char* key : {"name", "genderCode", "maritalCode", "birthDate", "identityCardValue"})
             if (body[key].isString()) d.users[i].setObject(body[key], key);
-        stateChanged();
         return ok(loginData(d.users[i], d.cards), "保存成功");
     });
     // The older API's message list, as far as the me tab asks it: the number
     // of unread messages of the user in `params` (status "0").
     on("GET", messages + "/message/messageList/{pageSize}/{pageNo}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            Value params = pf::parseJSON(queryItem(r.decryptedQuery, "params"));
            int i = d.find("id", params["user_id"].stringValue());
            std::int64_t totals = i < 0 ? 0 : d.users[i]["unread"].integerValue();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "peers/StateChanges.h"
 #include "platform/foundation/Value.h"
 
 namespace peers {
@@ -51,7 +52,7 @@ public:
 
 private:
     struct Impl;
-    std::shared_ptr<Impl> impl_;
+    std::shared_ptr<Tracked<Impl>> impl_;
 };
 
 // The demo's data file: account/users.json in the demo data folder.

@@ -46,6 +46,12 @@ struct CarePlanDemo::Impl {
     std::vector<Thread> threads;
     const ConsultDemo* uploads = nullptr;
 
+    // The thread of a doctor and a user; an empty one until a reply.
+    Thread threadOf(const std::string& doctorId, const std::string& userId) const {
+        for (const auto& t : threads)
+            if (t.doctorId == doctorId && t.userId == userId) return t;
+        return {doctorId, userId, "", Value::array()};
+    }
     Thread& thread(const std::string& doctorId, const std::string& userId) {
         for (auto& t : threads)
             if (t.doctorId == doctorId && t.userId == userId) return t;
@@ -100,10 +106,11 @@ struct CarePlanDemo::Impl {
     }
 };
 
-CarePlanDemo::CarePlanDemo() : impl_(std::make_shared<Impl>()) {}
+CarePlanDemo::CarePlanDemo() : impl_(std::make_shared<Tracked<Impl>>()) {}
 CarePlanDemo::~CarePlanDemo() = default;
 
 bool CarePlanDemo::load(const std::string& jsonFile, std::string* error) {
+    Impl& d = impl_->edit();
     auto text = pf::readFile(jsonFile);
     std::string why;
     Value doc = text ? pf::parseJSON(*text, &why) : Value();
@@ -113,60 +120,61 @@ bool CarePlanDemo::load(const std::string& jsonFile, std::string* error) {
             *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no tasks, forms or threads" : why);
         return false;
     }
-    std::lock_guard lock(impl_->mutex);
+    std::lock_guard lock(d.mutex);
     auto slash = jsonFile.rfind('/');
-    impl_->folder = slash == std::string::npos ? "." : jsonFile.substr(0, slash);
-    impl_->tasks = doc["tasks"];
-    impl_->forms = doc["forms"];
-    impl_->visits = doc["visits"];
-    impl_->items = doc["items"];
-    impl_->rules = doc["rules"].isDict() ? doc["rules"] : Value::dict();
-    impl_->recordGroups = doc["recordBook"]["groups"];
-    impl_->records = doc["recordBook"]["records"];
-    impl_->threads.clear();
+    d.folder = slash == std::string::npos ? "." : jsonFile.substr(0, slash);
+    d.tasks = doc["tasks"];
+    d.forms = doc["forms"];
+    d.visits = doc["visits"];
+    d.items = doc["items"];
+    d.rules = doc["rules"].isDict() ? doc["rules"] : Value::dict();
+    d.recordGroups = doc["recordBook"]["groups"];
+    d.records = doc["recordBook"]["records"];
+    d.threads.clear();
     for (std::size_t i = 0; i < doc["threads"].count(); ++i) {
         const Value& t = doc["threads"][i];
-        impl_->threads.push_back({t["doctorId"].stringValue(), t["userId"].stringValue(),
-                                  t["doctorPhoto"].stringValue(),
-                                  t["replies"].isArray() ? t["replies"] : Value::array()});
+        d.threads.push_back({t["doctorId"].stringValue(), t["userId"].stringValue(), t["doctorPhoto"].stringValue(),
+                             t["replies"].isArray() ? t["replies"] : Value::array()});
     }
     return true;
 }
 
 Value CarePlanDemo::thread(const std::string& doctorId, const std::string& userId) const {
-    std::lock_guard lock(impl_->mutex);
-    for (const auto& t : impl_->threads)
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
+    for (const auto& t : d.threads)
         if (t.doctorId == doctorId && t.userId == userId) return t.replies;
     return Value::array();
 }
 
 void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
     {
-        std::lock_guard lock(impl_->mutex);
-        impl_->uploads = &uploads;
+        Impl& d = impl_->edit();
+        std::lock_guard lock(d.mutex);
+        d.uploads = &uploads;
     }
-    std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+    std::weak_ptr<Tracked<Impl>> weak = impl_;
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect, auto handler) {
         routeDemo(server, weak, method, path, effect, std::move(handler));
     };
 
-    on("GET", kBase + "/plan/userPlans/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", kBase + "/plan/userPlans/{user}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         Value tasks = d.tasks[r.param("user")];
         return demoOk(tasks.isArray() ? tasks : Value::array());
     });
 
-    on("GET", kBase + "/healing/userGetHealing/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        Value visits = d.visits[r.param("user")];
-        return demoOk(visits.isArray() ? visits : Value::array());
-    });
+    on("GET", kBase + "/healing/userGetHealing/{user}", RouteEffect::Reads,
+       [](const Impl& d, const RecordedRequest& r) {
+           Value visits = d.visits[r.param("user")];
+           return demoOk(visits.isArray() ? visits : Value::array());
+       });
     on("GET", kBase + "/healing/getHealingInfo/{dossier}/{id}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            Value items = d.items[r.param("id")];
            return items.isDict() ? demoOk(items) : demoRefused("没有该就诊记录");
        });
 
-    on("GET", kBase + "/rule/getRule/{form}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", kBase + "/rule/getRule/{form}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         Value rule = d.rules[r.param("form")];
         return demoOk(rule.isDict() ? rule : Value::dict());
     });
@@ -182,24 +190,24 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
                                        {"period", body["period"]},
                                        {"executions", body["executions"]}}),
                           form);
-        stateChanged();
         return demoOk(Value(), "保存成功");
     });
 
-    on("GET", kBase + "/reply/replyList/{doctor}/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        Impl::Thread& t = d.thread(r.param("doctor"), r.param("user"));
-        std::string host = r.header("Host");
-        Value replies = Value::array();
-        for (std::size_t i = 0; i < t.replies.count(); ++i) {
-            Value reply = t.replies[i];
-            reply.setObject(Value(Impl::address(reply["upload_attachment_url"].stringValue(), host)),
-                            "upload_attachment_url");
-            replies.addObject(reply);
-        }
-        std::string photo =
-            t.doctorPhoto.empty() || host.empty() ? "" : "http://" + host + "/peers/photos/" + t.doctorPhoto;
-        return demoOk(Value::dict({{"replyList", replies}, {"doctorUrl", photo}}));
-    });
+    on("GET", kBase + "/reply/replyList/{doctor}/{user}", RouteEffect::Reads,
+       [](const Impl& d, const RecordedRequest& r) {
+           const Impl::Thread t = d.threadOf(r.param("doctor"), r.param("user"));
+           std::string host = r.header("Host");
+           Value replies = Value::array();
+           for (std::size_t i = 0; i < t.replies.count(); ++i) {
+               Value reply = t.replies[i];
+               reply.setObject(Value(Impl::address(reply["upload_attachment_url"].stringValue(), host)),
+                               "upload_attachment_url");
+               replies.addObject(reply);
+           }
+           std::string photo =
+               t.doctorPhoto.empty() || host.empty() ? "" : "http://" + host + "/peers/photos/" + t.doctorPhoto;
+           return demoOk(Value::dict({{"replyList", replies}, {"doctorUrl", photo}}));
+       });
 
     on("POST", kBase + "/reply/sendReply", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
@@ -225,19 +233,18 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
         // The text goes with the first file; each further file is a reply of its own.
         add(text, files.count() > 0 ? files[0]["fileUrl"].stringValue() : "");
         for (std::size_t i = 1; i < files.count(); ++i) add("", files[i]["fileUrl"].stringValue());
-        stateChanged();
         return demoOk(Value(), "发送成功");
     });
 
     // The record book, on the REST base: the user's groups, and a page of
     // the user's records of one group ("-1" for all), newest first.
     const std::string rest = "/vudadedUza/rest";
-    on("GET", rest + "/phrGroup/listGroup/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/phrGroup/listGroup/{user}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         Value groups = d.recordGroups[r.param("user")];
         return demoOk(groups.isArray() ? groups : Value::array());
     });
     on("GET", rest + "/phr/listPhr/{user}/{group}/{sort}/{page}/{size}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            const Value& all = d.records[r.param("user")];
            const std::string group = r.param("group");
            Value chosen = Value::array();
@@ -256,7 +263,7 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
         auto answer = [](const std::string& page) {
             return page.empty() ? htmlAnswer("<html><body>表单不存在</body></html>", 404) : htmlAnswer(page);
         };
-        on("GET", path, RouteEffect::Reads, [answer, formParameter](Impl& d, const RecordedRequest& r) {
+        on("GET", path, RouteEffect::Reads, [answer, formParameter](const Impl& d, const RecordedRequest& r) {
             return answer(d.formPage(queryItem(r.query, formParameter), r));
         });
         on("POST", path, RouteEffect::ChangesFromOutside, [answer, formParameter](Impl& d, const RecordedRequest& r) {
@@ -267,7 +274,7 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
     formPages("/csm/msg/msgCtrl.htm", "BLHMI");
 
     // The thread's seed files.
-    on("GET", "/peers/careplan/{name}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", "/peers/careplan/{name}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         std::string name = r.param("name");
         bool known = name == "pressure.png" || name == "advice.mp3";
         auto bytes = known ? pf::readFile(pf::joinPath(d.folder, name)) : std::nullopt;

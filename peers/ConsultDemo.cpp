@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -96,18 +97,18 @@ void addOlderPayFields(Value& data, const Impl& d, const Value& order, const Rec
 // Routes of the older order screen: the joint consultation's pay record,
 // the refund under the older path, a split with no parts (an order of
 // price 0) and the attachment files of the seeded orders.
-template <class On>
+template <class Impl, class On>
 void installOlderOrderRoutes(On& on, const std::string& rest) {
     on("GET", rest + "/consOrderPay/orderPay/{orderId}/{unified}", RouteEffect::Reads,
-       [](auto& d, const RecordedRequest& r) {
-           Value* order = d.findOrder("id", r.param("orderId"));
+       [](const Impl& d, const RecordedRequest& r) {
+           const Value* order = d.findOrder("id", r.param("orderId"));
            if (!order || r.param("unified").empty()) return demoRefused("订单不存在");
            return demoOk(Value::dict({{"order_no", (*order)["order_no"]},
                                       {"status", (*order)["status"]},
                                       {"service_cost", (*order)["service_cost"]}}));
        });
     on("GET", rest + "/zorvApi/adv/returnAdvOrder/{user}/{unified}/{orderNo}/{feeType}", RouteEffect::Changes,
-       [](auto& d, const RecordedRequest& r) {
+       [](Impl& d, const RecordedRequest& r) {
            std::string owner;
            Value* order = d.findOrder("order_no", r.param("orderNo"), &owner);
            if (!order || owner != r.param("user")) return demoRefused("订单不存在");
@@ -115,25 +116,23 @@ void installOlderOrderRoutes(On& on, const std::string& rest) {
            if (status != "1" && status != "14") return demoRefused("订单状态不允许退费");
            order->setObject(Value("13"), "status");
            order->setObject(Value("退费中"), "status_desc");
-           stateChanged();
            return demoOk(Value(), "申请已提交");
        });
     on("POST", rest + "/orderPay/addPayList/{orderId}/{user}", RouteEffect::Changes,
-       [](auto& d, const RecordedRequest& r) {
+       [](Impl& d, const RecordedRequest& r) {
            std::string owner, user = r.param("user");
            Value* order = d.findOrder("id", r.param("orderId"), &owner);
            if (!order || owner != user) return demoRefused("订单不存在");
            if ((*order)["status"].stringValue() != "0") return demoRefused(kPaidAlready);
            if (fen((*order)["service_cost"]) != 0) return demoRefused("支付方式有误");
-           typename std::remove_reference_t<decltype(d.bills)>::value_type b;
+           typename Impl::Bill b;
            b.orderId = r.param("orderId");
            b.userId = user;
            b.id = d.newBillId();
            d.bills.push_back(b);
-           stateChanged();
            return demoOk(Value::dict({{"userBillId", b.id}}));
        });
-    on("GET", "/peers/orders/{name}", RouteEffect::Reads, [](auto&, const RecordedRequest& r) {
+    on("GET", "/peers/orders/{name}", RouteEffect::Reads, [](const Impl&, const RecordedRequest& r) {
         std::string name = r.param("name");
         bool known = name == "older_report.jpg" || name == "older_tongue.png" || name == "reply_voice.mp3";
         auto bytes = known ? pf::readFile(pf::joinPath(demoDataDirectory(), "consult/" + name)) : std::nullopt;
@@ -204,6 +203,11 @@ struct ConsultDemo::Impl {
         if (!list.isArray()) list = Value::array();
         return list;
     }
+    // A user's list as kept (an empty one when none).
+    static Value listOf(const std::map<std::string, Value>& m, const std::string& user) {
+        auto it = m.find(user);
+        return it != m.end() && it->second.isArray() ? it->second : Value::array();
+    }
     // The order of any user by a key's value; nullptr when none.
     Value* findOrder(const std::string& key, const std::string& value, std::string* owner = nullptr) {
         for (auto& [user, list] : orders)
@@ -214,6 +218,15 @@ struct ConsultDemo::Impl {
                 }
         return nullptr;
     }
+    const Value* findOrder(const std::string& key, const std::string& value, std::string* owner = nullptr) const {
+        for (const auto& [user, list] : orders)
+            for (const Value& order : list.arrayValue())
+                if (order[key].stringValue() == value) {
+                    if (owner) *owner = user;
+                    return &order;
+                }
+        return nullptr;
+    }
     // An appointment request of any user by its id; nullptr when none.
     Value* appointmentById(const std::string& id) {
         for (auto& [user, list] : appointments)
@@ -221,8 +234,19 @@ struct ConsultDemo::Impl {
                 if (list[i]["id"].stringValue() == id) return &list.mutableArray()[i];
         return nullptr;
     }
+    const Value* appointmentById(const std::string& id) const {
+        for (const auto& [user, list] : appointments)
+            for (const Value& a : list.arrayValue())
+                if (a["id"].stringValue() == id) return &a;
+        return nullptr;
+    }
     Bill* bill(const std::string& id) {
         for (auto& b : bills)
+            if (b.id == id) return &b;
+        return nullptr;
+    }
+    const Bill* bill(const std::string& id) const {
+        for (const auto& b : bills)
             if (b.id == id) return &b;
         return nullptr;
     }
@@ -234,8 +258,8 @@ struct ConsultDemo::Impl {
             if (!row[key].isNilOrNull()) order.setObject(row[key], key);
     }
     // The order of a bill is still waiting for its payment (status "0").
-    bool awaitingPayment(const std::string& orderId) {
-        Value* order = findOrder("id", orderId);
+    bool awaitingPayment(const std::string& orderId) const {
+        const Value* order = findOrder("id", orderId);
         return order && (*order)["status"].stringValue() == "0";
     }
     // A bill paid by the pay service's trade (none when the discounts pay it
@@ -247,7 +271,6 @@ struct ConsultDemo::Impl {
     bool settle(Bill& b, const std::string& trade = {}) {
         if (b.paid) return b.trade == trade;
         if (!awaitingPayment(b.orderId)) return false;
-        stateChanged();
         b.paid = true;
         b.trade = trade;
         if (Value* order = findOrder("id", b.orderId)) {
@@ -325,13 +348,14 @@ struct ConsultDemo::Impl {
     }
 };
 
-ConsultDemo::ConsultDemo() : impl_(std::make_shared<Impl>()) {
+ConsultDemo::ConsultDemo() : impl_(std::make_shared<Tracked<Impl>>()) {
     // The quick question's departments are the world's: its departments and
     // the sub-departments of the first (internal medicine).
     auto text = pf::readFile(doctorWorldDataFile());
     Value world = text ? pf::parseJSON(*text) : Value();
-    auto add = [this](const Value& d) {
-        impl_->quickDepartments.addObject(Value::dict({{"id", d["id"]}, {"dep_name", d["desc"]}}));
+    Value& departments = impl_->edit().quickDepartments;
+    auto add = [&departments](const Value& d) {
+        departments.addObject(Value::dict({{"id", d["id"]}, {"dep_name", d["desc"]}}));
     };
     for (const auto& d : world["departments"].arrayValue()) add(d);
     for (const auto& d : world["subDepartments"][world["departments"][0]["id"].stringValue()].arrayValue()) add(d);
@@ -339,6 +363,7 @@ ConsultDemo::ConsultDemo() : impl_(std::make_shared<Impl>()) {
 ConsultDemo::~ConsultDemo() = default;
 
 bool ConsultDemo::load(const std::string& jsonFile, std::string* error) {
+    Impl& d = impl_->edit();
     auto text = pf::readFile(jsonFile);
     std::string why;
     Value doc = text ? pf::parseJSON(*text, &why) : Value();
@@ -347,32 +372,34 @@ bool ConsultDemo::load(const std::string& jsonFile, std::string* error) {
         if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no wallets or orders" : why);
         return false;
     }
-    std::lock_guard lock(impl_->mutex);
-    for (const auto& [user, w] : doc["wallets"].dictValue()) impl_->wallets[user] = w;
+    std::lock_guard lock(d.mutex);
+    for (const auto& [user, w] : doc["wallets"].dictValue()) d.wallets[user] = w;
     for (const auto& [user, list] : doc["orders"].dictValue()) {
-        Value& mine = impl_->listOf(impl_->orders, user);
+        Value& mine = d.listOf(d.orders, user);
         for (const Value& o : list.arrayValue()) {
             Value order = o;
             order.setObject(Value(true), "seeded");
-            impl_->addDoctor(order);
+            d.addDoctor(order);
             mine.addObject(order);
         }
     }
-    for (const auto& [user, list] : doc["medicineOrders"].dictValue()) impl_->medicine[user] = list;
-    for (const auto& [user, list] : doc["appointments"].dictValue()) impl_->appointments[user] = list;
+    for (const auto& [user, list] : doc["medicineOrders"].dictValue()) d.medicine[user] = list;
+    for (const auto& [user, list] : doc["appointments"].dictValue()) d.appointments[user] = list;
     return true;
 }
 
 void ConsultDemo::useDoctors(const DoctorWorldDemo& doctors) {
-    std::lock_guard lock(impl_->mutex);
-    impl_->doctors = &doctors;
-    for (auto& [user, list] : impl_->orders)
-        for (std::size_t i = 0; i < list.count(); ++i) impl_->addDoctor(list.mutableArray()[i]);
+    Impl& d = impl_->edit();
+    std::lock_guard lock(d.mutex);
+    d.doctors = &doctors;
+    for (auto& [user, list] : d.orders)
+        for (std::size_t i = 0; i < list.count(); ++i) d.addDoctor(list.mutableArray()[i]);
 }
 
 void ConsultDemo::addSeededOrders(const std::string& userId, const Value& rows) {
-    std::lock_guard lock(impl_->mutex);
-    Value& mine = impl_->listOf(impl_->orders, userId);
+    Impl& d = impl_->edit();
+    std::lock_guard lock(d.mutex);
+    Value& mine = d.listOf(d.orders, userId);
     for (const Value& o : rows.arrayValue()) {
         Value order = o;
         order.setObject(Value(true), "seeded");
@@ -386,28 +413,32 @@ void ConsultDemo::addSeededOrders(const std::string& userId, const Value& rows) 
 }
 
 void ConsultDemo::addSeededAppointments(const std::string& userId, const Value& rows) {
-    std::lock_guard lock(impl_->mutex);
-    Value& mine = impl_->listOf(impl_->appointments, userId);
+    Impl& d = impl_->edit();
+    std::lock_guard lock(d.mutex);
+    Value& mine = d.listOf(d.appointments, userId);
     for (const Value& a : rows.arrayValue()) mine.addObject(a);
 }
 
 std::vector<std::string> ConsultDemo::users() const {
-    std::lock_guard lock(impl_->mutex);
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
     std::vector<std::string> out;
-    for (const auto& [user, list] : impl_->orders) out.push_back(user);
+    for (const auto& [user, list] : d.orders) out.push_back(user);
     return out;
 }
 
 Value ConsultDemo::orders(const std::string& userId) const {
-    std::lock_guard lock(impl_->mutex);
-    auto it = impl_->orders.find(userId);
-    return it == impl_->orders.end() ? Value::array() : it->second;
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
+    auto it = d.orders.find(userId);
+    return it == d.orders.end() ? Value::array() : it->second;
 }
 
 Value ConsultDemo::bills() const {
-    std::lock_guard lock(impl_->mutex);
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
     Value out = Value::array();
-    for (const auto& b : impl_->bills)
+    for (const auto& b : d.bills)
         out.addObject(Value::dict({{"userBillId", b.id},
                                    {"orderId", b.orderId},
                                    {"userId", b.userId},
@@ -419,23 +450,26 @@ Value ConsultDemo::bills() const {
 }
 
 std::string ConsultDemo::payableBillRefusal(const std::string& billId, std::int64_t fen) const {
-    std::lock_guard lock(impl_->mutex);
-    const Impl::Bill* b = impl_->bill(billId);
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
+    const Impl::Bill* b = d.bill(billId);
     if (!b) return "订单不存在";
-    if (b->paid || !impl_->awaitingPayment(b->orderId)) return kPaidAlready;
+    if (b->paid || !d.awaitingPayment(b->orderId)) return kPaidAlready;
     if (b->remainder != fen) return "订单金额不符";
     return {};
 }
 
 void ConsultDemo::refundThrough(const std::string& service, TradeRefund refund) {
-    std::lock_guard lock(impl_->mutex);
-    impl_->refundThrough[service] = std::move(refund);
+    Impl& d = impl_->edit();
+    std::lock_guard lock(d.mutex);
+    d.refundThrough[service] = std::move(refund);
 }
 
 Value ConsultDemo::refunds() const {
-    std::lock_guard lock(impl_->mutex);
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
     Value out = Value::array();
-    for (const auto& r : impl_->refunds)
+    for (const auto& r : d.refunds)
         out.addObject(Value::dict({{"orderId", Value(r.orderId)},
                                    {"userId", Value(r.userId)},
                                    {"payWay", Value(r.payWay)},
@@ -446,52 +480,56 @@ Value ConsultDemo::refunds() const {
 }
 
 Value ConsultDemo::wallet(const std::string& userId) const {
-    std::lock_guard lock(impl_->mutex);
-    auto it = impl_->wallets.find(userId);
-    return it == impl_->wallets.end() ? Value() : it->second;
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
+    auto it = d.wallets.find(userId);
+    return it == d.wallets.end() ? Value() : it->second;
 }
 
 void ConsultDemo::addMedicineOrder(const std::string& userId, const Value& order) {
-    std::lock_guard lock(impl_->mutex);
-    Value& list = impl_->listOf(impl_->medicine, userId);
+    Impl& d = impl_->edit();
+    std::lock_guard lock(d.mutex);
+    Value& list = d.listOf(d.medicine, userId);
     list.mutableArray().insert(list.mutableArray().begin(), order);
-    stateChanged();
 }
 
 Value ConsultDemo::medicineOrders(const std::string& userId) const {
-    std::lock_guard lock(impl_->mutex);
-    auto it = impl_->medicine.find(userId);
-    return it == impl_->medicine.end() ? Value::array() : it->second;
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
+    auto it = d.medicine.find(userId);
+    return it == d.medicine.end() ? Value::array() : it->second;
 }
 
 Value ConsultDemo::appointments(const std::string& userId) const {
-    std::lock_guard lock(impl_->mutex);
-    auto it = impl_->appointments.find(userId);
-    return it == impl_->appointments.end() ? Value::array() : it->second;
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
+    auto it = d.appointments.find(userId);
+    return it == d.appointments.end() ? Value::array() : it->second;
 }
 
 Value ConsultDemo::quickQuestions(const std::string& userId) const {
-    std::lock_guard lock(impl_->mutex);
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
     Value out = Value::array();
-    auto it = impl_->orders.find(userId);
-    if (it != impl_->orders.end())
+    auto it = d.orders.find(userId);
+    if (it != d.orders.end())
         for (const Value& o : it->second.arrayValue())
             if (o["quick"].boolValue()) out.addObject(o);
     return out;
 }
 
 Value ConsultDemo::attachments(const std::string& businessId) const {
-    std::lock_guard lock(impl_->mutex);
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
     Value out = Value::array();
-    for (const auto& a : impl_->attachments)
+    for (const auto& a : d.attachments)
         if (a.businessId == businessId) out.addObject(Impl::record(a));
     return out;
 }
 
 void ConsultDemo::install(ProductServer& server) {
-    std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+    std::weak_ptr<Tracked<Impl>> weak = impl_;
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect, auto handler) {
         routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest";
@@ -513,12 +551,11 @@ void ConsultDemo::install(ProductServer& server) {
         a.contentType = upload->contentType.empty() ? "application/octet-stream" : upload->contentType;
         a.bytes = upload->content;
         d.attachments.push_back(a);
-        stateChanged();
         Value record = Impl::record(a);
         record.setObject(Value(a.fileUrl), "uploadAttachmentUrl");
         return demoOk(Value::array({record}), "上传成功");
     });
-    on("GET", "/peers/photos/attachments/{name}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", "/peers/photos/attachments/{name}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         std::string name = r.param("name");
         std::string id = name.substr(0, name.find('.'));
         const Impl::Attachment* a = d.attachment(id);
@@ -532,7 +569,6 @@ void ConsultDemo::install(ProductServer& server) {
         for (auto it = d.attachments.begin(); it != d.attachments.end(); ++it)
             if (it->id == id) {
                 d.attachments.erase(it);
-                stateChanged();
                 return demoOk(Value(), "删除成功");
             }
         return demoRefused("附件不存在");
@@ -585,12 +621,11 @@ void ConsultDemo::install(ProductServer& server) {
         ++d.nextOrder;
         d.addDoctor(stored);
         d.listOf(d.orders, user).addObject(stored);
-        stateChanged();
         return demoOk(Value::dict({{"id", stored["id"]}, {"order_no", stored["order_no"]}}), "下单成功");
     });
 
     // The consultation order lists, newest first, of the type codes asked.
-    on("GET", rest + "/order/orderList/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/order/orderList/{user}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         std::string user = r.param("user");  // none (not signed in): no orders
         std::vector<std::string> types = commaList(queryItem(r.decryptedQuery, "typeCode"));
         Value found = Value::array();
@@ -603,11 +638,12 @@ void ConsultDemo::install(ProductServer& server) {
             pageAnswer(found, queryItem(r.decryptedQuery, "pageNo"), queryItem(r.decryptedQuery, "pageSize")));
     });
     on("GET", rest + "/orderPay/advOrderPay/{orderId}/{user}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            std::string owner;
-           Value* order = d.findOrder("id", r.param("orderId"), &owner);
+           const Value* order = d.findOrder("id", r.param("orderId"), &owner);
            if (!order || owner != r.param("user")) return demoRefused("订单不存在");
-           Value w = d.wallets[owner].isDict() ? d.wallets[owner] : Value::dict();
+           auto kept = d.wallets.find(owner);
+           Value w = kept != d.wallets.end() && kept->second.isDict() ? kept->second : Value::dict();
            Value data = Value::dict({{"service_cost", (*order)["service_cost"]},
                                      {"order_no", (*order)["order_no"]},
                                      {"coin", w["coin"].isNilOrNull() ? Value("0") : w["coin"]},
@@ -617,8 +653,8 @@ void ConsultDemo::install(ProductServer& server) {
            addOlderPayFields(data, d, *order, r);
            return demoOk(data);
        });
-    on("GET", rest + "/order/orderDetail/{orderNo}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        Value* order = d.findOrder("order_no", r.param("orderNo"));
+    on("GET", rest + "/order/orderDetail/{orderNo}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
+        const Value* order = d.findOrder("order_no", r.param("orderNo"));
         if (!order) return demoRefused("订单不存在");
         const Value& o = *order;
         Value attachments = Value::array();
@@ -684,7 +720,6 @@ void ConsultDemo::install(ProductServer& server) {
            if (b.points > w["maxPoints"].integerValue() * 10) return demoRefused("积分不足");
            b.id = d.newBillId();
            d.bills.push_back(b);
-           stateChanged();
            return demoOk(Value::dict({{"userBillId", b.id}}));
        });
     on("POST", rest + "/orderPay/updateOrderLedPay/{bill}", RouteEffect::Changes,
@@ -702,7 +737,6 @@ void ConsultDemo::install(ProductServer& server) {
            if (!order || owner != r.param("user")) return demoRefused("订单不存在");
            order->setObject(Value("13"), "status");
            order->setObject(Value("退费中"), "status_desc");
-           stateChanged();
            return demoOk(Value(), "申请已提交");
        });
     on("POST", rest + "/order/cancelOrder/{user}/{orderNo}", RouteEffect::Changes,
@@ -711,7 +745,6 @@ void ConsultDemo::install(ProductServer& server) {
            Value* order = d.findOrder("order_no", r.param("orderNo"), &owner);
            if (!order || owner != r.param("user")) return demoRefused("订单不存在");
            order->setObject(Value("已取消"), "status_desc");
-           stateChanged();
            return demoOk(Value(), "取消成功");
        });
     auto removeOrder = [](Impl& d, const std::string& id) {
@@ -721,7 +754,6 @@ void ConsultDemo::install(ProductServer& server) {
                 if (o["id"].stringValue() != id) kept.addObject(o);
             if (kept.count() != list.count()) {
                 list = kept;
-                stateChanged();
                 return demoOk(Value(), "删除成功");
             }
         }
@@ -733,7 +765,7 @@ void ConsultDemo::install(ProductServer& server) {
        [removeOrder](Impl& d, const RecordedRequest& r) { return removeOrder(d, r.param("id")); });
 
     // The usage rules of Qel币, points and coupons.
-    on("GET", "/js/zorv/appstaticjsp/userhelpInfo.jsp", RouteEffect::Reads, [](Impl&, const RecordedRequest&) {
+    on("GET", "/js/zorv/appstaticjsp/userhelpInfo.jsp", RouteEffect::Reads, [](const Impl&, const RecordedRequest&) {
         Answer answer = Answer::text(
             "<html><head><meta charset=\"utf-8\"><title>使用规则</title></head><body>"
             "<h3>使用规则</h3><p>1、Qel币可抵扣咨询费用，1 Qel币抵 1 元。</p>"
@@ -745,7 +777,7 @@ void ConsultDemo::install(ProductServer& server) {
         return answer;
     });
 
-    installOlderOrderRoutes(on, rest);
+    installOlderOrderRoutes<Impl>(on, rest);
 
     // The payment services' notices.
     on("POST", "/duveded/pay/notify_mob_url.jsp", RouteEffect::ChangesFromOutside,
@@ -755,7 +787,7 @@ void ConsultDemo::install(ProductServer& server) {
 
     // Medicine orders and their actions.
     on("GET", rest + "/medicineOrder/orderList/{user}/{page}/{size}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            // No user (not signed in): no orders.
            Value rows = d.listOf(d.medicine, r.param("user"));
            if (leanRows()) {
@@ -775,7 +807,6 @@ void ConsultDemo::install(ProductServer& server) {
             for (std::size_t i = 0; i < list.count(); ++i)
                 if (list[i]["id"].stringValue() == id) {
                     if (!change(list, i)) return demoRefused("订单状态不允许");
-                    stateChanged();
                     return demoOk(Value(), done);
                 }
             return demoRefused("订单不存在");
@@ -827,24 +858,24 @@ void ConsultDemo::install(ProductServer& server) {
                                      {"visit_date", body["visitDate"]},
                                      {"visit_time", body["visitTime"]}});
         list.mutableArray().insert(list.mutableArray().begin(), request);
-        stateChanged();
         return demoOk(Value(), "预约成功");
     });
     // Appointment requests, five a page.
-    on("GET", rest + "/app/myApp/{user}/{size}/{page}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        const Value& all = d.listOf(d.appointments, r.param("user"));
-        Value answer = pageAnswer(all, r.param("page"), r.param("size"));
-        // The list's pageSize is its number of pages.
-        std::int64_t size = answer["pageSize"].integerValue();
-        answer.setObject(Value((static_cast<std::int64_t>(all.count()) + size - 1) / size), "pageSize");
-        answer.removeObjectForKey("totals");
-        return demoOk(answer);
-    });
+    on("GET", rest + "/app/myApp/{user}/{size}/{page}", RouteEffect::Reads,
+       [](const Impl& d, const RecordedRequest& r) {
+           const Value& all = d.listOf(d.appointments, r.param("user"));
+           Value answer = pageAnswer(all, r.param("page"), r.param("size"));
+           // The list's pageSize is its number of pages.
+           std::int64_t size = answer["pageSize"].integerValue();
+           answer.setObject(Value((static_cast<std::int64_t>(all.count()) + size - 1) / size), "pageSize");
+           answer.removeObjectForKey("totals");
+           return demoOk(answer);
+       });
     // One appointment request as its record screen reads it, and its
     // cancellation (status "6"); the address names no user, so the id is
     // looked up among everyone's requests.
-    on("GET", rest + "/app/findRecord/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        Value* found = d.appointmentById(r.param("id"));
+    on("GET", rest + "/app/findRecord/{id}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
+        const Value* found = d.appointmentById(r.param("id"));
         if (!found) return demoRefused("预约不存在");
         const Value& a = *found;
         auto text = [](const Value& v) { return v.isString() ? v : Value(""); };
@@ -868,11 +899,10 @@ void ConsultDemo::install(ProductServer& server) {
         if ((*found)["status"].stringValue() == "6") return demoRefused("订单已取消,不能重复操作");
         found->setObject(Value("6"), "status");
         found->setObject(Value("已取消"), "status_desc");
-        stateChanged();
         return demoOk(Value(), "取消成功");
     });
     on("GET", rest + "/quickOrder/getQvkDept", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest&) { return demoOk(d.quickDepartments); });
+       [](const Impl& d, const RecordedRequest&) { return demoOk(d.quickDepartments); });
     on("POST", rest + "/quickOrder/save", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
         std::string user = body["userId"].stringValue();
@@ -896,25 +926,45 @@ void ConsultDemo::install(ProductServer& server) {
                                     {"dept", body["dept"]},
                                     {"quick", true}});
         d.listOf(d.orders, user).addObject(stored);
-        stateChanged();
         return demoOk(Value::dict({{"id", stored["id"]}}), "保存成功");
     });
 }
 
-bool ConsultDemo::changeMedicineOrder(const std::string& userId, const std::string& orderId, const std::string& orderNo,
-                                      const std::function<void(Value& order)>& change) {
-    std::lock_guard lock(impl_->mutex);
-    for (auto& [user, list] : impl_->medicine) {
+namespace {
+// Where a user's medicine order is in the lists by user (any user's when
+// userId is ""), by its id or, when orderId is "", by its number.
+std::optional<std::pair<std::string, std::size_t>> medicineOrderAt(const std::map<std::string, Value>& lists,
+                                                                   const std::string& userId,
+                                                                   const std::string& orderId,
+                                                                   const std::string& orderNo) {
+    for (const auto& [user, list] : lists) {
         if (!userId.empty() && user != userId) continue;
         for (std::size_t i = 0; i < list.count(); ++i) {
             bool found = orderId.empty() ? !orderNo.empty() && list[i]["orderNo"].stringValue() == orderNo
                                          : list[i]["id"].stringValue() == orderId;
-            if (!found) continue;
-            change(list.mutableArray()[i]);
-            return true;
+            if (found) return std::make_pair(user, i);
         }
     }
-    return false;
+    return std::nullopt;
+}
+}  // namespace
+
+Value ConsultDemo::medicineOrder(const std::string& userId, const std::string& orderId,
+                                 const std::string& orderNo) const {
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
+    auto at = medicineOrderAt(d.medicine, userId, orderId, orderNo);
+    return at ? d.medicine.at(at->first)[at->second] : Value();
+}
+
+bool ConsultDemo::changeMedicineOrder(const std::string& userId, const std::string& orderId, const std::string& orderNo,
+                                      const std::function<void(Value& order)>& change) {
+    Impl& d = impl_->edit();
+    std::lock_guard lock(d.mutex);
+    auto at = medicineOrderAt(d.medicine, userId, orderId, orderNo);
+    if (!at) return false;
+    change(d.medicine[at->first].mutableArray()[at->second]);
+    return true;
 }
 
 std::string consultDemoDataFile() { return pf::joinPath(demoDataDirectory(), "consult/demo.json"); }

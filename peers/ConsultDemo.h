@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "peers/StateChanges.h"
 #include "platform/foundation/Value.h"
 
 namespace peers {
@@ -86,9 +87,11 @@ public:
     // A user's quick questions (the orders the quick question form made),
     // newest last.
     pf::Value quickQuestions(const std::string& userId) const;
-    // Runs the change on a user's medicine order (any user's when userId is
-    // ""), found by its id or, when orderId is "", by its number; false when
-    // there is none. It runs under the demo's lock and must not call back.
+    // A user's medicine order (any user's when userId is ""), found by its
+    // id or, when orderId is "", by its number; nil when there is none.
+    pf::Value medicineOrder(const std::string& userId, const std::string& orderId, const std::string& orderNo) const;
+    // Runs the change on that order; false when there is none. It runs
+    // under the demo's lock and must not call back.
     bool changeMedicineOrder(const std::string& userId, const std::string& orderId, const std::string& orderNo,
                              const std::function<void(pf::Value& order)>& change);
     // The attachment records {id, fileUrl, businessId} stored under a
@@ -97,7 +100,7 @@ public:
 
 private:
     struct Impl;
-    std::shared_ptr<Impl> impl_;
+    std::shared_ptr<Tracked<Impl>> impl_;
 };
 
 // The demo's data file: consult/demo.json in the demo data folder.

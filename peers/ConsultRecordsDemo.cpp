@@ -189,7 +189,6 @@ struct ConsultRecordsDemo::Impl {
         }
         thread.push_back({record, 0});
         ++used[no];
-        stateChanged();
         const Value& doctor = doctors[order["doctor_id"].stringValue()];
         Value canned = quick ? Value::dict({{"reply_content", seed["cannedReply"]},
                                             {"reply_from", "D"},
@@ -204,14 +203,16 @@ struct ConsultRecordsDemo::Impl {
     }
 };
 
-ConsultRecordsDemo::ConsultRecordsDemo(ConsultDemo& orders) : impl_(std::make_shared<Impl>()) {
-    impl_->forms = &orders;
+ConsultRecordsDemo::ConsultRecordsDemo(ConsultDemo& orders) : impl_(std::make_shared<Tracked<Impl>>()) {
+    Impl& d = impl_->edit();
+    d.forms = &orders;
 }
 ConsultRecordsDemo::~ConsultRecordsDemo() = default;
 
 void ConsultRecordsDemo::setCannedReplyDelay(double seconds) {
-    std::lock_guard lock(impl_->mutex);
-    impl_->cannedDelay = seconds;
+    Impl& d = impl_->edit();
+    std::lock_guard lock(d.mutex);
+    d.cannedDelay = seconds;
 }
 
 bool ConsultRecordsDemo::load(const std::string& jsonFile, const std::string& doctorsFile, std::string* error) {
@@ -225,8 +226,8 @@ bool ConsultRecordsDemo::load(const std::string& jsonFile, const std::string& do
         if (error) *error = (!doc["orders"].isDict() ? jsonFile : doctorsFile) + ": cannot be read";
         return false;
     }
-    std::lock_guard lock(impl_->mutex);
-    Impl& d = *impl_;
+    Impl& d = impl_->edit();
+    std::lock_guard lock(d.mutex);
     d.seed = doc;
     d.doctors = Value::dict();
     for (const Value& doctor : doctorWorld["doctors"].arrayValue())
@@ -257,14 +258,13 @@ bool ConsultRecordsDemo::load(const std::string& jsonFile, const std::string& do
 }
 
 void ConsultRecordsDemo::install(ProductServer& server) {
-    std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+    std::weak_ptr<Tracked<Impl>> weak = impl_;
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect, auto handler) {
         routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest";
 
-    on("GET", rest + "/order/orderList/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/order/orderList/{user}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         std::string codes = queryItem(r.decryptedQuery, "typeCode");
         std::set<std::string> wanted;
         for (const auto& c : pf::componentsSeparatedByString(codes, ",")) wanted.insert(c);
@@ -282,21 +282,22 @@ void ConsultRecordsDemo::install(ProductServer& server) {
         return demoOk(Value::dict(
             {{"pageData", pageRows}, {"pageSize", Value(size)}, {"totals", Value(static_cast<long>(rows.count()))}}));
     });
-    on("GET", rest + "/app/myApp/{user}/{size}/{page}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        // The requests the appointment form made, then the seeded ones,
-        // which the form's demo keeps too (so they can be read and cancelled).
-        Value all = d.forms ? d.forms->appointments(r.param("user")) : d.seed["appointments"][r.param("user")];
-        if (!all.isArray()) all = Value::array();
-        long size = std::max(1L, std::atol(r.param("size").c_str()));
-        long page = std::max(1L, std::atol(r.param("page").c_str()));
-        Value rows = Value::array();
-        for (std::size_t i = std::size_t(page - 1) * size; i < all.count() && i < std::size_t(page) * size; ++i)
-            rows.addObject(all[i]);
-        // pageSize: the number of pages, as the orders tab reads it.
-        long pages = (static_cast<long>(all.count()) + size - 1) / size;
-        return demoOk(Value::dict(
-            {{"pageData", rows}, {"pageSize", Value(pages)}, {"totals", Value(static_cast<long>(all.count()))}}));
-    });
+    on("GET", rest + "/app/myApp/{user}/{size}/{page}", RouteEffect::Reads,
+       [](const Impl& d, const RecordedRequest& r) {
+           // The requests the appointment form made, then the seeded ones,
+           // which the form's demo keeps too (so they can be read and cancelled).
+           Value all = d.forms ? d.forms->appointments(r.param("user")) : d.seed["appointments"][r.param("user")];
+           if (!all.isArray()) all = Value::array();
+           long size = std::max(1L, std::atol(r.param("size").c_str()));
+           long page = std::max(1L, std::atol(r.param("page").c_str()));
+           Value rows = Value::array();
+           for (std::size_t i = std::size_t(page - 1) * size; i < all.count() && i < std::size_t(page) * size; ++i)
+               rows.addObject(all[i]);
+           // pageSize: the number of pages, as the orders tab reads it.
+           long pages = (static_cast<long>(all.count()) + size - 1) / size;
+           return demoOk(Value::dict(
+               {{"pageData", rows}, {"pageSize", Value(pages)}, {"totals", Value(static_cast<long>(all.count()))}}));
+       });
     auto remove = [](Impl& d, const std::string& id) {
         std::vector<std::string> users = d.forms ? d.forms->users() : std::vector<std::string>{};
         for (const auto& u : users) {
@@ -304,7 +305,6 @@ void ConsultRecordsDemo::install(ProductServer& server) {
             for (const Value& o : all.arrayValue())
                 if (o["id"].stringValue() == id) {
                     d.deleted.insert(id);
-                    stateChanged();
                     return demoOk(Value(), "删除订单成功");
                 }
         }
@@ -314,7 +314,7 @@ void ConsultRecordsDemo::install(ProductServer& server) {
        [remove](Impl& d, const RecordedRequest& r) { return remove(d, r.param("id")); });
     on("POST", rest + "/quickOrder/deleteOrder/{id}", RouteEffect::Changes,
        [remove](Impl& d, const RecordedRequest& r) { return remove(d, r.param("id")); });
-    on("GET", rest + "/order/attachment/{no}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/order/attachment/{no}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         Value order = d.findOrder(r.param("no"));
         Value out = Value::array();
         std::string business = order["business_id"].stringValue();
@@ -323,7 +323,7 @@ void ConsultRecordsDemo::install(ProductServer& server) {
             out.addObject(Value::dict({{"id", a["id"]}, {"attachmentURL", a["fileUrl"]}}));
         return demoOk(out);
     });
-    on("GET", rest + "/orderReply/reply/{no}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/orderReply/reply/{no}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         Value order = d.findOrder(r.param("no"));
         if (order.isNil()) return demoRefused("订单不存在");
         Value thread = d.thread(r, order, false);
@@ -341,7 +341,7 @@ void ConsultRecordsDemo::install(ProductServer& server) {
     on("POST", rest + "/orderReply/sendreply", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         return d.reply(pf::parseJSON(r.decryptedBody.value_or(r.body)), false);
     });
-    on("GET", rest + "/quickOrder/replyList", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/quickOrder/replyList", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         Value order = d.findOrder(queryItem(r.decryptedQuery, "orderNo"));
         if (order.isNil()) return demoRefused("订单不存在");
         // A question no doctor has taken yet names no doctor: its doctor's
@@ -358,7 +358,7 @@ void ConsultRecordsDemo::install(ProductServer& server) {
     on("POST", rest + "/quickOrder/saveReply", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
         return d.reply(pf::parseJSON(r.decryptedBody.value_or(r.body)), true);
     });
-    on("GET", "/peers/consult/{name}", RouteEffect::Reads, [](Impl&, const RecordedRequest& r) {
+    on("GET", "/peers/consult/{name}", RouteEffect::Reads, [](const Impl&, const RecordedRequest& r) {
         // Only the two files of the demo's threads.
         std::string name = r.param("name");
         bool known = name == "reply_photo.png" || name == "reply_voice.mp3";
@@ -368,34 +368,35 @@ void ConsultRecordsDemo::install(ProductServer& server) {
         a.cipher = Answer::Cipher::Never;
         return a;
     });
-    on("GET", rest + "/orderEvaluate/getOrderEvaluation", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        std::string no = queryItem(r.decryptedQuery, "orderNo");
-        if (d.findOrder(no).isNil()) return demoRefused("订单不存在");
-        Value data = d.seed["questionnaire"];
-        auto it = d.ratings.find(no);
-        data.setObject(Value(it == d.ratings.end() ? "0" : "1"), "is_evaluate");
-        if (it != d.ratings.end()) {
-            const Value& rating = it->second;
-            Value item = data["items"][0];
-            Value options = Value::array();
-            for (const Value& o : item["lstItemOption"].arrayValue()) {
-                Value option = o;
-                option.setObject(Value(o["score"].stringValue() == rating["score"].stringValue() ? "true" : "false"),
-                                 "defaultValue");
-                options.addObject(option);
-            }
-            item.setObject(options, "lstItemOption");
-            data.setObject(Value::array({item}), "items");
-            Value chosen = Value::array();
-            for (const char* list : {"positive_labels", "neutral_labels", "negative_labels"})
-                for (const Value& label : data[list].arrayValue())
-                    for (const Value& id : rating["labels"].arrayValue())
-                        if (label["id"].integerValue() == id.integerValue()) chosen.addObject(label);
-            data.setObject(chosen, "evaluate_labels");
-            data.setObject(rating["comment"], "evaluate_result");
-        }
-        return demoOk(data);
-    });
+    on("GET", rest + "/orderEvaluate/getOrderEvaluation", RouteEffect::Reads,
+       [](const Impl& d, const RecordedRequest& r) {
+           std::string no = queryItem(r.decryptedQuery, "orderNo");
+           if (d.findOrder(no).isNil()) return demoRefused("订单不存在");
+           Value data = d.seed["questionnaire"];
+           auto it = d.ratings.find(no);
+           data.setObject(Value(it == d.ratings.end() ? "0" : "1"), "is_evaluate");
+           if (it != d.ratings.end()) {
+               const Value& rating = it->second;
+               Value item = data["items"][0];
+               Value options = Value::array();
+               for (const Value& o : item["lstItemOption"].arrayValue()) {
+                   Value option = o;
+                   option.setObject(Value(o["score"].stringValue() == rating["score"].stringValue() ? "true" : "false"),
+                                    "defaultValue");
+                   options.addObject(option);
+               }
+               item.setObject(options, "lstItemOption");
+               data.setObject(Value::array({item}), "items");
+               Value chosen = Value::array();
+               for (const char* list : {"positive_labels", "neutral_labels", "negative_labels"})
+                   for (const Value& label : data[list].arrayValue())
+                       for (const Value& id : rating["labels"].arrayValue())
+                           if (label["id"].integerValue() == id.integerValue()) chosen.addObject(label);
+               data.setObject(chosen, "evaluate_labels");
+               data.setObject(rating["comment"], "evaluate_result");
+           }
+           return demoOk(data);
+       });
     on("POST", rest + "/orderEvaluate/saveEvaluation/{user}/{no}", RouteEffect::Changes,
        [](Impl& d, const RecordedRequest& r) {
            std::string no = r.param("no");
@@ -408,7 +409,6 @@ void ConsultRecordsDemo::install(ProductServer& server) {
                if (!id.empty()) ids.addObject(Value(static_cast<long>(std::atol(id.c_str()))));
            d.ratings[no] =
                Value::dict({{"score", body["result"][0]["score"]}, {"labels", ids}, {"comment", body["content"]}});
-           stateChanged();
            return demoOk(Value(), "评价成功");
        });
 }

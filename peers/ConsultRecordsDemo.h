@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "peers/StateChanges.h"
 #include "platform/foundation/Value.h"
 
 namespace peers {
@@ -38,7 +39,7 @@ public:
 
 private:
     struct Impl;
-    std::shared_ptr<Impl> impl_;
+    std::shared_ptr<Tracked<Impl>> impl_;
 };
 
 std::string consultRecordsDataFile();

@@ -1,7 +1,7 @@
 // What the demos of the product server share: their answers ("success",
 // "msg", "data"), the query items of a request, and routes whose handlers
 // run with the demo's data locked (the data outlives no demo: once the demo
-// is gone a route refuses) and say where they change it (stateChanged,
+// is gone a route refuses) and read it const or edit it (Tracked,
 // peers/StateChanges.h).
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "peers/ProductServer.h"
 #include "peers/StateChanges.h"
@@ -74,17 +75,20 @@ void followToday(pf::Value& doc);
 std::int64_t daysSinceWritten(const std::string& writtenOn);
 std::string asShownToday(const std::string& dated, const std::string& writtenOn);
 
-// A route of a demo whose data (with a member `mutex`) the handler gets
-// locked, and what it does (ProductServer::route).
-template <class Data>
-void routeDemo(ProductServer& server, const std::weak_ptr<Data>& data, const std::string& method,
-               const std::string& path, RouteEffect effect,
-               std::function<Answer(Data&, const RecordedRequest&)> handler) {
-    server.route(method, path, effect, [data, handler](const RecordedRequest& r) {
+// A route of a demo whose data (with a `mutable` member `mutex`) the
+// handler gets locked, and what it does (ProductServer::route). A handler
+// that takes the data const reads it; one that takes it to change it
+// edits it (Tracked::edit), a change of the request whatever it then does.
+template <class Data, class Handler>
+void routeDemo(ProductServer& server, const std::weak_ptr<Tracked<Data>>& data, const std::string& method,
+               const std::string& path, RouteEffect effect, Handler handler) {
+    server.route(method, path, effect, [data, handler](const RecordedRequest& r) -> Answer {
         auto d = data.lock();
         if (!d) return demoRefused("服务暂不可用");
-        std::lock_guard lock(d->mutex);
-        return handler(*d, r);
+        std::lock_guard lock(d->read().mutex);
+        if constexpr (std::is_invocable_v<const Handler&, const Data&, const RecordedRequest&>)
+            return handler(d->read(), r);
+        else return handler(d->edit(), r);
     });
 }
 

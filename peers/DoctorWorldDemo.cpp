@@ -51,7 +51,7 @@ Value pageOf(const Value& list, std::int64_t page, std::int64_t size, bool lastA
 }  // namespace
 
 struct DoctorWorldDemo::Impl {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     Value world;
     std::string photoFolder;
     std::map<std::string, Value> ratings;  // by doctor id, newest first
@@ -68,11 +68,21 @@ struct DoctorWorldDemo::Impl {
         std::string host = r.header("Host");
         return host.empty() ? std::string() : "http://" + host + "/peers/photos/" + d["photo"].stringValue();
     }
-    Value& ratingsOf(const std::string& id) {
+    // A doctor's ratings: kept once one is given, else as the world has them.
+    Value ratingsOf(const std::string& id) const {
         auto it = ratings.find(id);
-        if (it == ratings.end()) it = ratings.emplace(id, world["details"][id]["ratings"]).first;
-        if (!it->second.isArray()) it->second = Value::array();
+        Value all = it != ratings.end() ? it->second : world["details"][id]["ratings"];
+        return all.isArray() ? all : Value::array();
+    }
+    Value& ratingsToChange(const std::string& id) {
+        auto it = ratings.find(id);
+        if (it == ratings.end()) it = ratings.emplace(id, ratingsOf(id)).first;
         return it->second;
+    }
+    // The doctors a user follows.
+    std::set<std::string> followsOf(const std::string& user) const {
+        auto it = follows.find(user);
+        return it != follows.end() ? it->second : std::set<std::string>{};
     }
     // ---- Hospitals
     const Value* hospital(const std::string& id) const { return recordWhere(world, "hospitals", "id", id); }
@@ -167,10 +177,11 @@ struct DoctorWorldDemo::Impl {
     }
 };
 
-DoctorWorldDemo::DoctorWorldDemo() : impl_(std::make_shared<Impl>()) {}
+DoctorWorldDemo::DoctorWorldDemo() : impl_(std::make_shared<Tracked<Impl>>()) {}
 DoctorWorldDemo::~DoctorWorldDemo() = default;
 
 bool DoctorWorldDemo::load(const std::string& jsonFile, std::string* error) {
+    Impl& d = impl_->edit();
     auto text = pf::readFile(jsonFile);
     std::string why;
     Value doc = text ? pf::parseJSON(*text, &why) : Value();
@@ -191,33 +202,36 @@ bool DoctorWorldDemo::load(const std::string& jsonFile, std::string* error) {
                 time.setObject(Value(date.substr(5, 2) + "月" + date.substr(8, 2) + "日"), "show_date");
         }
     }
-    std::lock_guard lock(impl_->mutex);
-    impl_->world = doc;
+    std::lock_guard lock(d.mutex);
+    d.world = doc;
     auto slash = jsonFile.find_last_of('/');
-    impl_->photoFolder = pf::joinPath(slash == std::string::npos ? "." : jsonFile.substr(0, slash), "photos");
-    impl_->ratings.clear();
-    impl_->follows.clear();
+    d.photoFolder = pf::joinPath(slash == std::string::npos ? "." : jsonFile.substr(0, slash), "photos");
+    d.ratings.clear();
+    d.follows.clear();
     for (const auto& [user, ids] : doc["follows"].dictValue())
-        for (const auto& id : ids.arrayValue()) impl_->follows[user].insert(id.stringValue());
+        for (const auto& id : ids.arrayValue()) d.follows[user].insert(id.stringValue());
     return true;
 }
 
 Value DoctorWorldDemo::follows(const std::string& userId) const {
-    std::lock_guard lock(impl_->mutex);
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
     Value out = Value::array();
-    for (const auto& id : impl_->follows[userId]) out.addObject(id);
+    for (const auto& id : d.followsOf(userId)) out.addObject(id);
     return out;
 }
 
 Value DoctorWorldDemo::ratings(const std::string& doctorId) const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->ratingsOf(doctorId);
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
+    return d.ratingsOf(doctorId);
 }
 
 Value DoctorWorldDemo::doctorRow(const std::string& doctorId) const {
-    std::lock_guard lock(impl_->mutex);
-    const Value* d = impl_->doctor(doctorId);
-    return d ? impl_->row(*d, RecordedRequest{}) : Value();
+    const Impl& world = impl_->read();
+    std::lock_guard lock(world.mutex);
+    const Value* d = world.doctor(doctorId);
+    return d ? world.row(*d, RecordedRequest{}) : Value();
 }
 
 Value DoctorWorldDemo::serviceOption(const std::string& doctorId, const std::string& serviceId,
@@ -226,8 +240,8 @@ Value DoctorWorldDemo::serviceOption(const std::string& doctorId, const std::str
         {"1", "tuwen"}, {"5", "yizhen"}, {"2", "phonezx"}, {"3", "videozx"}};
     auto kind = kinds.find(typeCode);
     if (kind == kinds.end() || serviceId.empty()) return {};
-    std::lock_guard lock(impl_->mutex);
-    const Value& v = impl_->world["details"][doctorId][kind->second];
+    std::lock_guard lock(impl_->read().mutex);
+    const Value& v = impl_->read().world["details"][doctorId][kind->second];
     if (v.isDict() && v["id"].stringValue() == serviceId) return v;
     for (const Value& o : v.arrayValue())
         if (o["id"].stringValue() == serviceId) return o;
@@ -235,15 +249,14 @@ Value DoctorWorldDemo::serviceOption(const std::string& doctorId, const std::str
 }
 
 void DoctorWorldDemo::install(ProductServer& server) {
-    std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+    std::weak_ptr<Tracked<Impl>> weak = impl_;
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect, auto handler) {
         routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest";
 
     on("GET", rest + "/doctorSearch/doctorList/{page}/{size}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            Value found = Value::array();
            for (const auto& doctor : d.world["doctors"].arrayValue())
                if (d.matches(doctor, r)) found.addObject(d.row(doctor, r));
@@ -256,7 +269,7 @@ void DoctorWorldDemo::install(ProductServer& server) {
     // keyword in name, specialities, hospital or department; twenty to a
     // page when no size is asked; a page past the end is the last page
     // again. `data` is a list of one page record.
-    on("GET", rest + "/doctorSearch/searchDocList", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/doctorSearch/searchDocList", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         std::string word = queryItem(r.decryptedQuery, "q");
         Value found = Value::array();
         for (const auto& doctor : d.world["doctors"].arrayValue()) {
@@ -270,20 +283,20 @@ void DoctorWorldDemo::install(ProductServer& server) {
                           {"pageData", pageOf(found, number(r, "pageNo", 1), number(r, "pageSize", 20), true)}})}));
     });
     on("GET", rest + "/provinceCity/province", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest&) { return demoOk(d.world["provinces"]); });
-    on("GET", rest + "/provinceCity/city/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest&) { return demoOk(d.world["provinces"]); });
+    on("GET", rest + "/provinceCity/city/{id}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         Value cities = d.world["cities"][r.param("id")];
         return demoOk(cities.isArray() ? cities : Value::array());
     });
     on("GET", rest + "/dict/department", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest&) { return demoOk(d.world["departments"]); });
-    on("GET", rest + "/dict/departmentSub/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest&) { return demoOk(d.world["departments"]); });
+    on("GET", rest + "/dict/departmentSub/{id}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         Value subs = d.world["subDepartments"][r.param("id")];
         return demoOk(subs.isArray() ? subs : Value::array());
     });
 
     on("GET", rest + "/hospitalSearch/hospitalList/{page}/{size}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            Value found = Value::array();
            for (const auto& h : d.world["hospitals"].arrayValue())
                if (d.hospitalMatches(h, r))
@@ -296,38 +309,41 @@ void DoctorWorldDemo::install(ProductServer& server) {
            return demoOk(Value::dict(
                {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}}));
        });
-    on("GET", rest + "/hospitalSearch/getHospitalInfo/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        const Value* h = d.hospital(r.param("id"));
-        if (!h) return demoRefused("医院不存在");
-        Value data = Value::dict({{"gradeName", Impl::gradeName((*h)["grade"].stringValue())}});
-        for (const char* key : {"id", "hosName", "hosAddress", "hosTelephone", "simpleDesc"})
-            data.setObject((*h)[key], key);
-        return demoOk(data);
-    });
+    on("GET", rest + "/hospitalSearch/getHospitalInfo/{id}", RouteEffect::Reads,
+       [](const Impl& d, const RecordedRequest& r) {
+           const Value* h = d.hospital(r.param("id"));
+           if (!h) return demoRefused("医院不存在");
+           Value data = Value::dict({{"gradeName", Impl::gradeName((*h)["grade"].stringValue())}});
+           for (const char* key : {"id", "hosName", "hosAddress", "hosTelephone", "simpleDesc"})
+               data.setObject((*h)[key], key);
+           return demoOk(data);
+       });
     on("GET", rest + "/hospitalSearch/getHosDepartment/{id}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            if (!d.hospital(r.param("id"))) return demoRefused("医院不存在");
            return demoOk(d.departmentsOf(r.param("id")));
        });
 
-    on("GET", rest + "/doctorSearch/doctorDetail/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        const Value* doctor = d.doctor(r.param("id"));
-        if (!doctor) return demoRefused("医生不存在");
-        Value detail = d.world["details"][r.param("id")];
-        Value head = d.row(*doctor, r);
-        head.setObject(detail["simple_desc"], "simple_desc");
-        std::string user = queryItem(r.decryptedQuery, "userId");
-        bool followed = !user.empty() && d.follows[user].count(r.param("id")) > 0;
-        Value data = Value::dict({{"doctor", head}, {"attentionFlag", followed ? "1" : "0"}});
-        for (const char* key : {"tuwen", "yizhen", "phonezx", "videozx", "yuyue"}) data.setObject(detail[key], key);
-        return demoOk(data);
-    });
-    on("GET", rest + "/doctorService/getAppTimeList/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        Value times = d.world["details"][r.param("id")]["yuyue"];
-        return demoOk(times.isArray() ? times : Value::array());
-    });
-    on("GET", rest + "/orderEvaluate/evaluation/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        const Value& all = d.ratingsOf(r.param("id"));
+    on("GET", rest + "/doctorSearch/doctorDetail/{id}", RouteEffect::Reads,
+       [](const Impl& d, const RecordedRequest& r) {
+           const Value* doctor = d.doctor(r.param("id"));
+           if (!doctor) return demoRefused("医生不存在");
+           Value detail = d.world["details"][r.param("id")];
+           Value head = d.row(*doctor, r);
+           head.setObject(detail["simple_desc"], "simple_desc");
+           std::string user = queryItem(r.decryptedQuery, "userId");
+           bool followed = !user.empty() && d.followsOf(user).count(r.param("id")) > 0;
+           Value data = Value::dict({{"doctor", head}, {"attentionFlag", followed ? "1" : "0"}});
+           for (const char* key : {"tuwen", "yizhen", "phonezx", "videozx", "yuyue"}) data.setObject(detail[key], key);
+           return demoOk(data);
+       });
+    on("GET", rest + "/doctorService/getAppTimeList/{id}", RouteEffect::Reads,
+       [](const Impl& d, const RecordedRequest& r) {
+           Value times = d.world["details"][r.param("id")]["yuyue"];
+           return demoOk(times.isArray() ? times : Value::array());
+       });
+    on("GET", rest + "/orderEvaluate/evaluation/{id}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
+        const Value all = d.ratingsOf(r.param("id"));
         return demoOk(
             Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
                          {"pageData", pageOf(all, number(r, "pageNo", 1), number(r, "pageSize", 10), false)}}));
@@ -339,12 +355,12 @@ void DoctorWorldDemo::install(ProductServer& server) {
         Value rating = Value::dict({{"username", "用户" + r.param("user")},
                                     {"evaluate_result", text},
                                     {"add_date", pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(pf::dateNow())}});
-        d.ratingsOf(r.param("id")).mutableArray().insert(d.ratingsOf(r.param("id")).mutableArray().begin(), rating);
-        stateChanged();
+        auto& kept = d.ratingsToChange(r.param("id")).mutableArray();
+        kept.insert(kept.begin(), rating);
         return demoOk(Value::dict(), "评价成功");
     });
     on("GET", rest + "/article/articleList/{id}/{acId}/{page}/{size}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            Value all = d.world["details"][r.param("id")]["articles"];
            if (!all.isArray()) all = Value::array();
            std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
@@ -355,23 +371,25 @@ void DoctorWorldDemo::install(ProductServer& server) {
     // One article of a doctor, under both key sets its screens read: the
     // doctor's own (title, content, add_date, the author's name) and the
     // health article's (article_title, article_content, create_time).
-    on("GET", rest + "/article/articleDetail/{doctor}/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        for (const auto& a : d.world["details"][r.param("doctor")]["articles"].arrayValue()) {
-            if (a["id"] != std::string_view(r.param("id"))) continue;
-            std::string author;
-            for (const auto& doctor : d.world["doctors"].arrayValue())
-                if (doctor["doctor_id"] == std::string_view(r.param("doctor"))) author = doctor["name"].stringValue();
-            Value article = a;
-            article.setObject(Value(author), "name");
-            article.setObject(a["title"], "article_title");
-            article.setObject(a["content"], "article_content");
-            article.setObject(a["add_date"], "create_time");
-            article.setObject(Value(""), "upload_attachment_url");
-            return demoOk(article);
-        }
-        return demoRefused("文章不存在");
-    });
-    on("GET", rest + "/order/findOrderByDoctorId", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/article/articleDetail/{doctor}/{id}", RouteEffect::Reads,
+       [](const Impl& d, const RecordedRequest& r) {
+           for (const auto& a : d.world["details"][r.param("doctor")]["articles"].arrayValue()) {
+               if (a["id"] != std::string_view(r.param("id"))) continue;
+               std::string author;
+               for (const auto& doctor : d.world["doctors"].arrayValue())
+                   if (doctor["doctor_id"] == std::string_view(r.param("doctor")))
+                       author = doctor["name"].stringValue();
+               Value article = a;
+               article.setObject(Value(author), "name");
+               article.setObject(a["title"], "article_title");
+               article.setObject(a["content"], "article_content");
+               article.setObject(a["add_date"], "create_time");
+               article.setObject(Value(""), "upload_attachment_url");
+               return demoOk(article);
+           }
+           return demoRefused("文章不存在");
+       });
+    on("GET", rest + "/order/findOrderByDoctorId", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         Value all = d.world["details"][queryItem(r.decryptedQuery, "doctorId")]["consultations"];
         if (!all.isArray()) all = Value::array();
         return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
@@ -382,19 +400,17 @@ void DoctorWorldDemo::install(ProductServer& server) {
        [](Impl& d, const RecordedRequest& r) {
            if (!d.doctor(r.param("id"))) return demoRefused("医生不存在");
            d.follows[r.param("user")].insert(r.param("id"));
-           stateChanged();
            return demoOk(Value(), "关注成功");
        });
     on("GET", rest + "/attention/cancelAttention/{user}/{id}/{kind}", RouteEffect::Changes,
        [](Impl& d, const RecordedRequest& r) {
            d.follows[r.param("user")].erase(r.param("id"));
-           stateChanged();
            return demoOk(Value(), "取消关注成功");
        });
     on("GET", rest + "/attention/getAttDocList/{user}/{kind}/{page}/{size}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            Value rows = Value::array();
-           for (const auto& id : d.follows[r.param("user")])
+           for (const auto& id : d.followsOf(r.param("user")))
                if (const Value* doctor = d.doctor(id)) {
                    Value row = d.row(*doctor, r);
                    row.setObject(Value::array(), "services");
@@ -406,7 +422,7 @@ void DoctorWorldDemo::install(ProductServer& server) {
                {{"totals", static_cast<std::int64_t>(rows.count())}, {"pageData", pageOf(rows, page, size, false)}}));
        });
 
-    on("GET", "/peers/photos/{name}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", "/peers/photos/{name}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         std::string name = r.param("name");
         auto bytes = isPhotoName(name) ? pf::readFile(pf::joinPath(d.photoFolder, name)) : std::nullopt;
         Answer a = bytes ? Answer::text(*bytes) : Answer::text("not found", 404);

@@ -37,15 +37,16 @@ bool mentions(const Value& record, const std::string& word, std::initializer_lis
 }  // namespace
 
 struct HomeSearchDemo::Impl {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     Value catalogue;
     std::string folder;
 };
 
-HomeSearchDemo::HomeSearchDemo() : impl_(std::make_shared<Impl>()) {}
+HomeSearchDemo::HomeSearchDemo() : impl_(std::make_shared<Tracked<Impl>>()) {}
 HomeSearchDemo::~HomeSearchDemo() = default;
 
 bool HomeSearchDemo::load(const std::string& jsonFile, std::string* error) {
+    Impl& d = impl_->edit();
     auto text = pf::readFile(jsonFile);
     std::string why;
     Value doc = text ? pf::parseJSON(*text, &why) : Value();
@@ -53,22 +54,21 @@ bool HomeSearchDemo::load(const std::string& jsonFile, std::string* error) {
         if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no catalogue" : why);
         return false;
     }
-    std::lock_guard lock(impl_->mutex);
-    impl_->catalogue = doc;
+    std::lock_guard lock(d.mutex);
+    d.catalogue = doc;
     auto slash = jsonFile.find_last_of('/');
-    impl_->folder = slash == std::string::npos ? "." : jsonFile.substr(0, slash);
+    d.folder = slash == std::string::npos ? "." : jsonFile.substr(0, slash);
     return true;
 }
 
 void HomeSearchDemo::install(ProductServer& server) {
-    std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+    std::weak_ptr<Tracked<Impl>> weak = impl_;
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect, auto handler) {
         routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest";
 
-    on("GET", rest + "/advertise/getAdvertise/{code}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/advertise/getAdvertise/{code}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         // Picture and page names become addresses on this server.
         std::string home = "http://" + r.header("Host") + "/peers/home/";
         Value out = Value::array();
@@ -80,9 +80,9 @@ void HomeSearchDemo::install(ProductServer& server) {
         return demoOk(out);
     });
     on("GET", rest + "/doctorSearch/getHotKeyWord", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest&) { return demoOk(d.catalogue["hotKeywords"]); });
+       [](const Impl& d, const RecordedRequest&) { return demoOk(d.catalogue["hotKeywords"]); });
     on("GET", rest + "/medicineSearch/medicineList/{page}/{size}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            std::string word = queryItem(r.decryptedQuery, "keyWord");
            Value found = Value::array();
            for (const auto& m : d.catalogue["medicines"].arrayValue())
@@ -96,7 +96,7 @@ void HomeSearchDemo::install(ProductServer& server) {
                 {"pageData", searchPage(found, positive(r.param("page"), 1), positive(r.param("size"), 10))}}));
        });
     // The disease list answers at the top level, not under "data".
-    on("GET", rest + "/science/diseaseList", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/science/diseaseList", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         std::string word = queryItem(r.decryptedQuery, "keyWord");
         Value found = Value::array();
         for (const auto& s : d.catalogue["diseases"].arrayValue())
@@ -108,7 +108,7 @@ void HomeSearchDemo::install(ProductServer& server) {
             {{"success", "true"}, {"totals", static_cast<std::int64_t>(found.count())}, {"pageData", page}}));
     });
     // The pictures, and the page of the lecture the first banner opens.
-    on("GET", "/peers/home/{name}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", "/peers/home/{name}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         if (r.param("name") != "lecture.html") return demoPicture(d.folder, r.param("name"));
         auto page = pf::readFile(pf::joinPath(d.folder, "lecture.html"));
         Answer a = page ? Answer::text(*page) : Answer::text("not found", 404);

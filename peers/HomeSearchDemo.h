@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "peers/StateChanges.h"
+
 namespace peers {
 
 class ProductServer;
@@ -23,7 +25,7 @@ public:
 
 private:
     struct Impl;
-    std::shared_ptr<Impl> impl_;
+    std::shared_ptr<Tracked<Impl>> impl_;
 };
 
 std::string homeSearchDemoDataFile();

@@ -5,7 +5,6 @@
 
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
-#include "peers/StateChanges.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
 
@@ -48,13 +47,13 @@ std::string centralHospitalAnswer(const Value& world, const Value& hospitals, co
 
 Value RegisteredCards::of(const std::string& telephone) const {
     std::lock_guard lock(mutex_);
-    auto it = cards_.find(telephone);
-    return it == cards_.end() ? Value::array() : it->second;
+    auto it = cards_.read().find(telephone);
+    return it == cards_.read().end() ? Value::array() : it->second;
 }
 
 void RegisteredCards::keep(const std::string& telephone, const Value& cards) {
     std::lock_guard lock(mutex_);
-    cards_[telephone] = cards;
+    cards_.edit()[telephone] = cards;
 }
 
 void installCardRegistration(ProductServer& product, const std::shared_ptr<RegisteredCards>& kept) {
@@ -86,7 +85,6 @@ void installCardRegistration(ProductServer& product, const std::shared_ptr<Regis
                     if (!seen) once.addObject(c);
                 }
                 kept->keep(r.param("telephone"), once);
-                stateChanged();
             }
             return plain(Value::dict({{"success", ok ? "true" : "false"}, {"msg", ok ? "" : "就诊卡信息不完整"}}));
         });

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 
+#include "peers/StateChanges.h"
 #include "platform/foundation/Value.h"
 
 namespace peers {
@@ -38,7 +39,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::map<std::string, pf::Value> cards_;
+    Tracked<std::map<std::string, pf::Value>> cards_;
 };
 
 void installCardRegistration(ProductServer& product, const std::shared_ptr<RegisteredCards>& kept);

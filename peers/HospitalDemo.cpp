@@ -114,12 +114,16 @@ struct HospitalDemo::Data {
     }
 
     static const std::vector<HospitalCode>& codes();
-    std::string answer(Hospital& h, const std::string& code, const Value& f);
+    // A code of the tables stated a change: answered by change(), the
+    // others by answer(), which only reads.
+    static bool statedChange(const std::string& code);
+    std::string answer(const Hospital& h, const std::string& code, const Value& f) const;
+    std::string change(Hospital& h, const std::string& code, const Value& f);
     // The older flow's reading of a doctor: its clinic note and remark.
     std::string olderDoctorChildren(const Value& doctor) const;
     // 20205: a registration made at once.
     std::string registerNow(Hospital& h, const Value& f);
-    std::string registrationsBetween(Hospital& h, const Value& f);
+    std::string registrationsBetween(const Hospital& h, const Value& f) const;
     std::string takeNumber(Hospital& h, const Value& f);
     // 20204: a doctor's schedule for the seven days from today.
     std::string weekSchedule(const Value& f) const;
@@ -157,7 +161,6 @@ std::string HospitalDemo::Data::registerNow(Hospital& h, const Value& f) {
                                       {"admitTimeRange", Value(s["startTime"].str() + "-" + s["endTime"].str())},
                                       {"feeSum", s["feeSum"]}});
     h.registrations.addObject(registration);
-    stateChanged();
     Value shown = registration;
     shown.setObject(world["olderReading"]["cardBalance"], "balance");
     return response(0, "挂号成功",
@@ -181,7 +184,14 @@ const std::vector<HospitalCode>& HospitalDemo::Data::codes() {
     return kCodes;
 }
 
-std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, const Value& f) {
+bool HospitalDemo::Data::statedChange(const std::string& code) {
+    for (const auto* table : {&codes(), &HospitalPayments::codes(), &HospitalRecordsDemo::codes()})
+        for (const HospitalCode& c : *table)
+            if (c.code == code) return c.effect == CodeEffect::Changes;
+    return false;
+}
+
+std::string HospitalDemo::Data::answer(const Hospital& h, const std::string& code, const Value& f) const {
     if (f.containsKey("hospitalId") && f["hospitalId"] != h.record["id"]) return response(-1, "医院编号不符");
     if (!answers(codes(), code)) {
         if (auto fees = h.payments.answer(code, f)) return *fees;
@@ -199,27 +209,12 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
                 list += element("Patinfo", p, {"patientRegNo", "ActiveFlag"});
         return response(0, "成功", list);
     }
-    if (code == "20102") {
-        Value card = patientByCard(f["patientCard"]);
-        if (!card.isDict()) return response(-1, "就诊卡不存在");
-        auto& cards = h.bound[identity];
-        if (std::find(cards.begin(), cards.end(), card["patientCard"].str()) == cards.end()) {
-            cards.push_back(card["patientCard"].str());
-            stateChanged();
-        }
-        return response(0, "绑定成功");
-    }
     if (code == "20113") {
         auto it = h.bound.find(identity);
         if (it == h.bound.end() || it->second.empty()) return response(404, "未绑定就诊卡");
         for (const auto& c : it->second)
             list += element("RegisterPatient", patientByCard(Value(c)), {"sex", "dob", "insuFlag"});
         return response(0, "成功", list);
-    }
-    if (code == "20112") {
-        auto& cards = h.bound[identity];
-        if (std::erase(cards, f["patientCard"].stringValue()) > 0) stateChanged();
-        return response(0, "删除成功");
     }
     if (code == "20201" || code == "20202") {
         for (const Value& d : world["departments"].arrayValue()) {
@@ -229,7 +224,6 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
         }
         return response(0, "成功", list);
     }
-    if (code == "20205") return registerNow(h, f);
     if (code == "20203") {
         // The older flow asks first without a date: today's doctors. Only
         // the asked department's doctors; a department without doctors, or
@@ -249,6 +243,56 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
         }
         return response(0, "成功", list);
     }
+    if (code == "20224") {
+        for (Value m : world["payModes"].arrayValue()) {
+            if (m["payModeCode"] == "3") {
+                for (const char* k : {"partnerId", "alikey", "privateKey", "publicKey"}) m.setObject(keys[k], k);
+                m.setObject(Value(h.record["service_url"].stringValue() + "pay/"), "returnUrl");
+            }
+            list += element("PayMode", m);
+        }
+        return response(0, "成功", list);
+    }
+    auto ofPatient = [&](const Value& records, const char* name, std::set<std::string> leave) {
+        leave.insert("patientId");
+        for (const Value& r : records.arrayValue())
+            if (r["patientId"] == f["patientId"]) list += element(name, r, leave);
+    };
+    if (code == "20709") {
+        ofPatient(h.locked, "LockOrder", {"sessionName", "admitTimeRange"});
+        return response(0, "成功", list);
+    }
+    if (code == "20206") return registrationsBetween(h, f);
+    if (code == "20209") {
+        ofPatient(h.appointments, "OPRegisterInfo", {});
+        return response(0, "成功", list);
+    }
+    if (code == "20204") return weekSchedule(f);
+    return response(-1, "不支持的请求 " + code);
+}
+
+std::string HospitalDemo::Data::change(Hospital& h, const std::string& code, const Value& f) {
+    if (f.containsKey("hospitalId") && f["hospitalId"] != h.record["id"]) return response(-1, "医院编号不符");
+    if (!answers(codes(), code)) {
+        if (auto fees = h.payments.change(code, f)) return *fees;
+        if (auto records = h.records.change(code, f)) return *records;
+        return response(-1, "不支持的请求 " + code);
+    }
+    std::string identity = f["phoneNo"].stringValue() + "|" + f["idNo"].stringValue();
+    if (code == "20102") {
+        Value card = patientByCard(f["patientCard"]);
+        if (!card.isDict()) return response(-1, "就诊卡不存在");
+        auto& cards = h.bound[identity];
+        if (std::find(cards.begin(), cards.end(), card["patientCard"].str()) == cards.end())
+            cards.push_back(card["patientCard"].str());
+        return response(0, "绑定成功");
+    }
+    if (code == "20112") {
+        if (auto it = h.bound.find(identity); it != h.bound.end())
+            std::erase(it->second, f["patientCard"].stringValue());
+        return response(0, "删除成功");
+    }
+    if (code == "20205") return registerNow(h, f);
     if (code == "20208") {
         Value s = schedule(f["scheduleCode"].stringValue());
         if (!s.isDict()) return response(-1, "排班不存在");
@@ -266,19 +310,8 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
                                     {"departmentName", Value(departmentOfSchedule(f["scheduleCode"].stringValue()))},
                                     {"feeSum", s["feeSum"]}});
         h.appointments.addObject(booked);
-        stateChanged();
         return response(0, "预约成功",
                         element("OPRegisterInfo", booked, {"patientId", "appId", "appStatusCode", "appStatus"}));
-    }
-    if (code == "20224") {
-        for (Value m : world["payModes"].arrayValue()) {
-            if (m["payModeCode"] == "3") {
-                for (const char* k : {"partnerId", "alikey", "privateKey", "publicKey"}) m.setObject(keys[k], k);
-                m.setObject(Value(h.record["service_url"].stringValue() + "pay/"), "returnUrl");
-            }
-            list += element("PayMode", m);
-        }
-        return response(0, "成功", list);
     }
     if (code == "20226") {
         Value s = schedule(f["scheduleCode"].stringValue());
@@ -301,27 +334,12 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
                                   {"sessionName", s["sessionName"]},
                                   {"admitTimeRange", Value(s["startTime"].str() + "-" + s["endTime"].str())}});
         h.locked.addObject(lock);
-        stateChanged();
         Value order = Value::dict({{"patientId", f["patientId"]},
                                    {"phoneNo", f["phoneNo"]},
                                    {"regDate", s["scheduleDate"]},
                                    {"tradeNo", Value(trade)},
                                    {"regFee", s["feeSum"]}});
         return response(0, "锁号成功", element("lockOrder", order));
-    }
-    auto ofPatient = [&](const Value& records, const char* name, std::set<std::string> leave) {
-        leave.insert("patientId");
-        for (const Value& r : records.arrayValue())
-            if (r["patientId"] == f["patientId"]) list += element(name, r, leave);
-    };
-    if (code == "20709") {
-        ofPatient(h.locked, "LockOrder", {"sessionName", "admitTimeRange"});
-        return response(0, "成功", list);
-    }
-    if (code == "20206") return registrationsBetween(h, f);
-    if (code == "20209") {
-        ofPatient(h.appointments, "OPRegisterInfo", {});
-        return response(0, "成功", list);
     }
     auto change = [&](Value& records, const char* key, const Value& id, const char* stateKey, const char* state,
                       const char* textKey, const char* text, const char* from) {
@@ -330,7 +348,6 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
                 if (!(r[stateKey] == from)) return false;
                 r.setObject(Value(state), stateKey);
                 r.setObject(Value(text), textKey);
-                stateChanged();
                 return true;
             }
         return false;
@@ -344,7 +361,6 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
                    ? response(0, "取消成功")
                    : response(-1, "该预约不能取消");
     if (code == "20211") return takeNumber(h, f);
-    if (code == "20204") return weekSchedule(f);
     if (code == "20212") return addFavourite(h, f);
     return response(-1, "不支持的请求 " + code);
 }
@@ -352,7 +368,7 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
 // 20206: the patient's registrations whose visit day lies between startDate
 // and endDate ("yyyy-MM-dd", both ends counted); an empty end leaves that
 // side open.
-std::string HospitalDemo::Data::registrationsBetween(Hospital& h, const Value& f) {
+std::string HospitalDemo::Data::registrationsBetween(const Hospital& h, const Value& f) const {
     std::string from = f["startDate"].isString() ? f["startDate"].str() : "";
     std::string to = f["endDate"].isString() ? f["endDate"].str() : "";
     std::string list;
@@ -372,7 +388,6 @@ std::string HospitalDemo::Data::takeNumber(Hospital& h, const Value& f) {
         if (!(r["appStatusCode"] == "I")) return response(-1, "该预约不能取号");
         r.setObject(Value("T"), "appStatusCode");
         r.setObject(Value("已取号"), "appStatus");
-        stateChanged();
         Value taken = Value::dict({{"seqCode", r["seqCode"]},
                                    {"admitDate", r["admitDate"]},
                                    {"admitTimeRange", r["admitTimeRange"]},
@@ -405,11 +420,10 @@ std::string HospitalDemo::Data::addFavourite(Hospital& h, const Value& f) {
     if (!given("phoneNo") || !given("departmentCode") || !given("doctorCode")) return response(201, "入参不完整");
     std::string key = f["phoneNo"].str() + "|" + f["departmentCode"].str() + "|" + f["doctorCode"].str();
     if (!h.favourites.insert(key).second) return response(202, "重复收藏");
-    stateChanged();
     return response(0, "收藏成功");
 }
 
-HospitalDemo::HospitalDemo() : data_(std::make_shared<Data>()) {}
+HospitalDemo::HospitalDemo() : data_(std::make_shared<Tracked<Data>>()) {}
 HospitalDemo::~HospitalDemo() = default;
 
 bool HospitalDemo::load(const std::string& demoFile, const std::string& keysFile, std::string* error) {
@@ -422,47 +436,52 @@ bool HospitalDemo::load(const std::string& demoFile, const std::string& keysFile
         if (error) *error = "cannot read " + demoFile + " and " + keysFile;
         return false;
     }
-    std::lock_guard lock(data_->mutex);
-    data_->world = world;
-    data_->keys = k;
+    Data& d = data_->edit();
+    std::lock_guard lock(d.mutex);
+    d.world = world;
+    d.keys = k;
     auto records = pf::readFile(hospitalRecordsDataFile());
     Value recordsDoc = records ? pf::parseJSON(*records) : Value();
     followToday(recordsDoc);
-    data_->records = recordsDoc["patients"];
+    d.records = recordsDoc["patients"];
     return true;
 }
 
-const Value& HospitalDemo::payKeys() const { return data_->keys; }
+const Value& HospitalDemo::payKeys() const { return data_->read().keys; }
 
-Value HospitalDemo::registeredCards(const std::string& telephone) const { return data_->cards->of(telephone); }
+Value HospitalDemo::registeredCards(const std::string& telephone) const { return data_->read().cards->of(telephone); }
 
 void HospitalDemo::install(ProductServer& product, HospitalServer& hospital) {
     std::string base = hospital.baseURL();
     {
-        std::lock_guard lock(data_->mutex);
-        data_->hospitals.clear();
-        for (const Value& h : data_->world["hospitals"].arrayValue()) {
+        Data& d = data_->edit();
+        std::lock_guard lock(d.mutex);
+        d.hospitals.clear();
+        for (const Value& h : d.world["hospitals"].arrayValue()) {
             Data::Hospital state;
             state.record = h;
-            state.records = HospitalRecordsDemo(data_->records);
+            state.records = HospitalRecordsDemo(d.records);
             state.record.setObject(Value(base + h["path"].str() + "/"), "service_url");
             for (const char* list : {"lockedNumbers", "registrations", "appointments"}) {
                 Value& into = std::string(list) == "lockedNumbers"   ? state.locked
                               : std::string(list) == "registrations" ? state.registrations
                                                                      : state.appointments;
-                into = data_->world[list];
+                into = d.world[list];
             }
-            state.payments = HospitalPayments(data_->world["payments"]);
-            data_->hospitals[h["path"].str()] = std::move(state);
+            state.payments = HospitalPayments(d.world["payments"]);
+            d.hospitals[h["path"].str()] = std::move(state);
         }
     }
-    std::weak_ptr<Data> weak = data_;
+    std::weak_ptr<Tracked<Data>> weak = data_;
     product.route("GET", "/zorvApi/common/findQVkHospital", RouteEffect::Reads, [weak](const RecordedRequest&) {
         Value items = Value::array();
-        if (auto d = weak.lock()) {
-            std::lock_guard lock(d->mutex);
-            for (const Value& h : d->world["hospitals"].arrayValue()) {
-                const Value& r = d->hospitals[h["path"].str()].record;
+        if (auto held = weak.lock()) {
+            const Data& d = held->read();
+            std::lock_guard lock(d.mutex);
+            for (const Value& h : d.world["hospitals"].arrayValue()) {
+                auto it = d.hospitals.find(h["path"].str());
+                if (it == d.hospitals.end()) continue;
+                const Value& r = it->second.record;
                 items.addObject(
                     Value::dict({{"id", r["id"]}, {"hos_name", r["hos_name"]}, {"service_url", r["service_url"]}}));
             }
@@ -472,7 +491,7 @@ void HospitalDemo::install(ProductServer& product, HospitalServer& hospital) {
         a.cipher = Answer::Cipher::Never;
         return a;
     });
-    installCardRegistration(product, data_->cards);
+    installCardRegistration(product, data_->read().cards);
     // What each code does, as the tables of its handlers state it.
     hospital.declareCodes(Data::codes());
     hospital.declareCodes(HospitalPayments::codes());
@@ -494,32 +513,42 @@ std::string prefixOf(const std::string& path) {
 }  // namespace
 
 Value HospitalDemo::answer(const std::string& path, const std::string& code, const Value& fields) {
-    std::lock_guard lock(data_->mutex);
+    // A code stated a change edits the hospital; any other only reads it.
+    if (Data::statedChange(code) && prefixOf(path) != kCentralHospitalPrefix) {
+        Data& d = data_->edit();
+        std::lock_guard lock(d.mutex);
+        auto it = d.hospitals.find(prefixOf(path));
+        if (it == d.hospitals.end()) return {};
+        return Value(d.change(it->second, code, fields));
+    }
+    const Data& d = data_->read();
+    std::lock_guard lock(d.mutex);
     if (prefixOf(path) == kCentralHospitalPrefix) {
         Value hospitals = Value::array();
-        for (const Value& h : data_->world["hospitals"].arrayValue())
-            hospitals.addObject(data_->hospitals[h["path"].str()].record);
-        return Value(centralHospitalAnswer(data_->world, hospitals, code, fields));
+        for (const Value& h : d.world["hospitals"].arrayValue())
+            if (auto it = d.hospitals.find(h["path"].str()); it != d.hospitals.end())
+                hospitals.addObject(it->second.record);
+        return Value(centralHospitalAnswer(d.world, hospitals, code, fields));
     }
-    auto it = data_->hospitals.find(prefixOf(path));
-    if (it == data_->hospitals.end()) return {};
-    return Value(data_->answer(it->second, code, fields));
+    auto it = d.hospitals.find(prefixOf(path));
+    if (it == d.hospitals.end()) return {};
+    return Value(d.answer(it->second, code, fields));
 }
 
 std::string HospitalDemo::notice(const std::string& path, const Value& fields) {
-    std::lock_guard lock(data_->mutex);
-    auto it = data_->hospitals.find(prefixOf(path));
+    Data& d = data_->edit();
+    std::lock_guard lock(d.mutex);
+    auto it = d.hospitals.find(prefixOf(path));
     // The wallet's own notice of a payment made.
-    if (it == data_->hospitals.end() || !data_->notices.refusal(fields).empty() || !walletTradePaid(fields))
-        return "fail";
+    if (it == d.hospitals.end() || !d.notices.refusal(fields).empty() || !walletTradePaid(fields)) return "fail";
     auto& h = it->second;
     std::string trade = fields["out_trade_no"].stringValue(), walletTrade = fields["trade_no"].stringValue();
     std::int64_t paid = fen(fields["total_fee"]);
     // A payment that settles nothing goes back whole, once.
     auto giveBack = [&] {
         if (h.givenBack.insert(trade + "\n" + walletTrade).second) {
-            data_->refunded.push_back(walletTrade);
-            if (data_->refund) data_->refund(walletTrade, paid);
+            d.refunded.push_back(walletTrade);
+            if (d.refund) d.refund(walletTrade, paid);
         }
         return "success";
     };
@@ -566,13 +595,15 @@ std::string HospitalDemo::notice(const std::string& path, const Value& fields) {
 }
 
 void HospitalDemo::refundThrough(std::function<void(const std::string& trade, std::int64_t fen)> refund) {
-    std::lock_guard lock(data_->mutex);
-    data_->refund = std::move(refund);
+    Data& d = data_->edit();
+    std::lock_guard lock(d.mutex);
+    d.refund = std::move(refund);
 }
 
 std::vector<std::string> HospitalDemo::refundedTrades() const {
-    std::lock_guard lock(data_->mutex);
-    return data_->refunded;
+    const Data& d = data_->read();
+    std::lock_guard lock(d.mutex);
+    return d.refunded;
 }
 
 std::string hospitalDemoDataFile() { return pf::joinPath(demoDataDirectory(), "hospital/demo.json"); }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "peers/StateChanges.h"
 #include "platform/foundation/Value.h"
 
 namespace peers {
@@ -51,7 +52,7 @@ public:
 
 private:
     struct Data;
-    std::shared_ptr<Data> data_;
+    std::shared_ptr<Tracked<Data>> data_;
 };
 
 std::string hospitalDemoDataFile();

@@ -7,6 +7,7 @@
 #include "peers/DemoSupport.h"
 #include "peers/HospitalServer.h"
 #include "peers/PayNotices.h"
+#include "platform/foundation/Crypto.h"
 #include "platform/foundation/Text.h"
 
 namespace peers {
@@ -86,12 +87,17 @@ std::string itemId(const Value& category, std::size_t i) {
 HospitalPayments::HospitalPayments(const Value& payments)
     : visits_(payments["visits"].isArray() ? payments["visits"] : Value::array()),
       billItems_(payments["billItems"].isArray() ? payments["billItems"] : Value::array()),
-      account_(payments["cardAccount"]) {}
+      account_(payments["cardAccount"]),
+      seal_(unguessable(32)) {}
 
-Value* HospitalPayments::visit(const Value& admId, const Value& patientId) {
-    for (Value& v : visits_.mutableArray())
+const Value* HospitalPayments::visit(const Value& admId, const Value& patientId) const {
+    for (const Value& v : visits_.arrayValue())
         if (v["admId"] == admId && v["patientId"] == patientId) return &v;
     return nullptr;
+}
+
+std::string HospitalPayments::sealOf(const std::string& text) const {
+    return pf::md5Hex(seal_ + "\n" + text).substr(0, 8);
 }
 
 std::string HospitalPayments::visitRecord(const Value& v) const {
@@ -110,8 +116,8 @@ const std::vector<HospitalCode>& HospitalPayments::codes() {
     return kCodes;
 }
 
-std::optional<std::string> HospitalPayments::answer(const std::string& code, const Value& f) {
-    if (!answers(codes(), code)) return std::nullopt;
+std::optional<std::string> HospitalPayments::answer(const std::string& code, const Value& f) const {
+    if (!statedAs(codes(), code, CodeEffect::Reads)) return std::nullopt;
     const Value patientId = f["patientId"];
     if (code == "20601") {
         std::string flag = f["payFlag"].isString() ? f["payFlag"].str() : "B";
@@ -134,7 +140,7 @@ std::optional<std::string> HospitalPayments::answer(const std::string& code, con
         }
         return response(0, "成功", list);
     }
-    Value* v = visit(f["admId"], patientId);
+    const Value* v = visit(f["admId"], patientId);
     if (!v) return response(-1, "没有该就诊记录");
     const bool paid = (*v)["payFlag"] == "P";
     if (code == "20706") {
@@ -179,8 +185,8 @@ std::optional<std::string> HospitalPayments::answer(const std::string& code, con
     }
     if (code == "20712") {
         std::string day = daysBefore(0);
-        std::string trade = "HT" + pf::replaceAll(day, "-", "") + unguessable(12);
-        trades_[trade] = (*v)["admId"].stringValue();
+        std::string text = "HT" + pf::replaceAll(day, "-", "") + unguessable(12) + (*v)["admId"].stringValue();
+        std::string trade = text + sealOf(text);
         return response(0, "成功",
                         element("SetTradeNo", Value::dict({{"AdmId", (*v)["admId"]},
                                                            {"PatientId", patientId},
@@ -209,7 +215,18 @@ std::optional<std::string> HospitalPayments::answer(const std::string& code, con
         }
         return response(0, "成功", list);
     }
+    return response(-1, "不支持的请求 " + code);
+}
+
+std::optional<std::string> HospitalPayments::change(const std::string& code, const Value& f) {
+    if (!statedAs(codes(), code, CodeEffect::Changes)) return std::nullopt;
     // 20604: the card account pays one visit's amount.
+    const Value patientId = f["patientId"];
+    Value* v = nullptr;
+    for (Value& visit : visits_.mutableArray())
+        if (visit["admId"] == f["admId"] && visit["patientId"] == patientId) v = &visit;
+    if (!v) return response(-1, "没有该就诊记录");
+    if ((*v)["payFlag"] == "P") return response(-1, "该就诊已缴费");
     if (!(account_["patientId"] == patientId)) return response(-1, "没有卡帐户");
     if (!(f["password"] == account_["password"])) return response(-1, "密码错误");
     std::int64_t due = visitFen(*v), asked = fen(f["needAmt"].stringValue());
@@ -218,7 +235,6 @@ std::optional<std::string> HospitalPayments::answer(const std::string& code, con
     if (before < due) return response(-1, "余额不足");
     account_.setObject(Value(yuan(before - due)), "balance");
     v->setObject(Value("P"), "payFlag");
-    stateChanged();
     return response(
         0, "结算成功",
         element("ChargedList",
@@ -231,13 +247,16 @@ std::optional<std::string> HospitalPayments::answer(const std::string& code, con
 }
 
 HospitalPayments::Trade HospitalPayments::tradePaid(const std::string& tradeNo, std::int64_t amountFen) {
-    auto it = trades_.find(tradeNo);
-    if (it == trades_.end()) return Trade::Refused;
+    // "HT", the day, twelve random digits, the visit, the seal.
+    constexpr std::size_t kVisitAt = 2 + 8 + 12, kSealLength = 8;
+    if (tradeNo.rfind("HT", 0) != 0 || tradeNo.size() <= kVisitAt + kSealLength) return Trade::Refused;
+    const std::string text = tradeNo.substr(0, tradeNo.size() - kSealLength);
+    if (tradeNo.substr(text.size()) != sealOf(text)) return Trade::Refused;
+    const std::string admId = text.substr(kVisitAt);
     Value* paid = nullptr;
     for (Value& v : visits_.mutableArray())
-        if (v["admId"] == std::string_view(it->second)) paid = &v;
+        if (v["admId"] == std::string_view(admId)) paid = &v;
     if (!paid || visitFen(*paid) != amountFen) return Trade::Refused;
-    trades_.erase(it);
     if ((*paid)["payFlag"] == "P") return Trade::PaidAlready;
     paid->setObject(Value("P"), "payFlag");
     return Trade::Paid;

@@ -26,12 +26,16 @@ public:
     explicit HospitalPayments(const pf::Value& payments);
 
     // The answer document of a fee code (those of codes()), or nullopt for
-    // another code.
-    std::optional<std::string> answer(const std::string& code, const pf::Value& fields);
+    // another code: answer() those stated reads, change() those stated
+    // changes.
+    std::optional<std::string> answer(const std::string& code, const pf::Value& fields) const;
+    std::optional<std::string> change(const std::string& code, const pf::Value& fields);
     // The fee codes answered, each with what it does (the card account's
     // charge changes it); a code is answered only once it is listed here.
     static const std::vector<HospitalCode>& codes();
-    // A paid Alipay trade: its visit becomes paid (Paid). A trade of a visit
+    // A paid Alipay trade: its visit becomes paid (Paid). The trade numbers
+    // given out (20712) carry their visit under a seal of this hospital's,
+    // so that giving one out keeps nothing. A trade of a visit
     // that another trade paid meanwhile settles nothing (PaidAlready: the
     // payment is to go back); an unknown trade or an amount (in fen) other
     // than the visit's is Refused.
@@ -39,13 +43,15 @@ public:
     Trade tradePaid(const std::string& tradeNo, std::int64_t fen);
 
 private:
-    pf::Value* visit(const pf::Value& admId, const pf::Value& patientId);
+    const pf::Value* visit(const pf::Value& admId, const pf::Value& patientId) const;
     std::string visitRecord(const pf::Value& visit) const;
+    // The seal of a trade number's text (its visit and random digits).
+    std::string sealOf(const std::string& text) const;
 
     pf::Value visits_ = pf::Value::array();
     pf::Value billItems_ = pf::Value::array();
     pf::Value account_;
-    std::map<std::string, std::string> trades_;  // trade number → admId
+    std::string seal_;  // this hospital's, made with it
 };
 
 // Documents of the demo hospital's answers: an element of a record's texts

@@ -4,7 +4,6 @@
 
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
-#include "peers/StateChanges.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
 
@@ -50,8 +49,8 @@ const std::vector<HospitalCode>& HospitalRecordsDemo::codes() {
     return kCodes;
 }
 
-std::optional<std::string> HospitalRecordsDemo::answer(const std::string& code, const Value& f) {
-    if (!answers(codes(), code)) return std::nullopt;
+std::optional<std::string> HospitalRecordsDemo::answer(const std::string& code, const Value& f) const {
+    if (!statedAs(codes(), code, CodeEffect::Reads)) return std::nullopt;
     const std::string patientId = f["patientId"].stringValue();
     Value mine = patients_[patientId];
     std::string list;
@@ -86,24 +85,28 @@ std::optional<std::string> HospitalRecordsDemo::answer(const std::string& code, 
             std::string entry = recordElement("GuidInfo", g);
             list += entry.substr(0, entry.size() - 11) + "<GuidItemList>" + steps + "</GuidItemList></GuidInfo>";
         }
-    } else if (code == "20901") {
-        for (const Value& s : mine["survey"].arrayValue()) list += recordElement("SurObj", s);
     } else {
-        // 20902: the rating and note of the visit's item for that person.
-        if (!mine.isDict()) return refusedResponse("就诊卡不存在");
-        Value survey = mine["survey"];
-        for (Value& s : survey.mutableArray()) {
-            if (!(s["admId"] == f["admId"]) || !(s["surUser"] == f["surUser"])) continue;
-            s.setObject(f["surClass"], "surClass");
-            s.setObject(f["surNote"], "surNote");
-            mine.setObject(survey, "survey");
-            patients_.setObject(mine, patientId);
-            stateChanged();
-            return "<Response><ResultCode>0</ResultCode><ResultDesc>提交成功</ResultDesc></Response>";
-        }
-        return refusedResponse("没有该评价项");
+        for (const Value& s : mine["survey"].arrayValue()) list += recordElement("SurObj", s);
     }
     return answered(list);
+}
+
+std::optional<std::string> HospitalRecordsDemo::change(const std::string& code, const Value& f) {
+    if (!statedAs(codes(), code, CodeEffect::Changes)) return std::nullopt;
+    const std::string patientId = f["patientId"].stringValue();
+    Value mine = patients_[patientId];
+    // 20902: the rating and note of the visit's item for that person.
+    if (!mine.isDict()) return refusedResponse("就诊卡不存在");
+    Value survey = mine["survey"];
+    for (Value& s : survey.mutableArray()) {
+        if (!(s["admId"] == f["admId"]) || !(s["surUser"] == f["surUser"])) continue;
+        s.setObject(f["surClass"], "surClass");
+        s.setObject(f["surNote"], "surNote");
+        mine.setObject(survey, "survey");
+        patients_.setObject(mine, patientId);
+        return "<Response><ResultCode>0</ResultCode><ResultDesc>提交成功</ResultDesc></Response>";
+    }
+    return refusedResponse("没有该评价项");
 }
 
 std::string hospitalRecordsDataFile() { return pf::joinPath(demoDataDirectory(), "hospital/records.json"); }

@@ -21,8 +21,10 @@ public:
     explicit HospitalRecordsDemo(pf::Value patients = {}) : patients_(std::move(patients)) {}
 
     // The answer document to a request of the records, or nullopt for a
-    // code that is not one of them.
-    std::optional<std::string> answer(const std::string& code, const pf::Value& fields);
+    // code that is not one of them: answer() those stated reads, change()
+    // those stated changes.
+    std::optional<std::string> answer(const std::string& code, const pf::Value& fields) const;
+    std::optional<std::string> change(const std::string& code, const pf::Value& fields);
     // The codes of the records, each with what it does (a rating given
     // changes it); a code is answered only once it is listed here.
     static const std::vector<HospitalCode>& codes();

@@ -351,6 +351,11 @@ bool answers(const std::vector<HospitalCode>& codes, std::string_view code) {
     return std::any_of(codes.begin(), codes.end(), [code](const HospitalCode& c) { return c.code == code; });
 }
 
+bool statedAs(const std::vector<HospitalCode>& codes, std::string_view code, CodeEffect effect) {
+    return std::any_of(codes.begin(), codes.end(),
+                       [&](const HospitalCode& c) { return c.code == code && c.effect == effect; });
+}
+
 void HospitalServer::declareCodes(const std::vector<HospitalCode>& codes) {
     std::lock_guard lock(impl_->mutex);
     for (const auto& c : codes) {

@@ -29,8 +29,9 @@ struct HospitalCode {
     std::string_view code;
     CodeEffect effect;
 };
-// Whether the code is one of those.
+// Whether the code is one of those; one of those stated so.
 bool answers(const std::vector<HospitalCode>& codes, std::string_view code);
+bool statedAs(const std::vector<HospitalCode>& codes, std::string_view code, CodeEffect effect);
 
 class HospitalServer {
 public:

@@ -27,7 +27,7 @@ Value withPictureAddress(Value article, const RecordedRequest& r) {
 }  // namespace
 
 struct KnowledgeDemo::Impl {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     Value science;
     Value health;
     std::string folder;
@@ -35,10 +35,11 @@ struct KnowledgeDemo::Impl {
     const Value* assessment(const std::string& id) const { return recordWhere(science, "assessments", "id", id); }
 };
 
-KnowledgeDemo::KnowledgeDemo() : impl_(std::make_shared<Impl>()) {}
+KnowledgeDemo::KnowledgeDemo() : impl_(std::make_shared<Tracked<Impl>>()) {}
 KnowledgeDemo::~KnowledgeDemo() = default;
 
 bool KnowledgeDemo::load(const std::string& jsonFile, std::string* error) {
+    Impl& d = impl_->edit();
     auto text = pf::readFile(jsonFile);
     std::string why;
     Value doc = text ? pf::parseJSON(*text, &why) : Value();
@@ -55,23 +56,22 @@ bool KnowledgeDemo::load(const std::string& jsonFile, std::string* error) {
         if (error) *error = healthFile + ": " + (!healthText ? "cannot be read" : why.empty() ? "no categories" : why);
         return false;
     }
-    std::lock_guard lock(impl_->mutex);
-    impl_->science = doc;
-    impl_->health = health;
-    impl_->folder = std::filesystem::path(jsonFile).parent_path().string();
+    std::lock_guard lock(d.mutex);
+    d.science = doc;
+    d.health = health;
+    d.folder = std::filesystem::path(jsonFile).parent_path().string();
     return true;
 }
 
 void KnowledgeDemo::install(ProductServer& server) {
-    std::weak_ptr<Impl> weak = impl_;
+    std::weak_ptr<Tracked<Impl>> weak = impl_;
     // The GETs of the knowledge pages.
-    auto on = [&server, weak](const std::string& path, RouteEffect effect,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+    auto on = [&server, weak](const std::string& path, RouteEffect effect, auto handler) {
         routeDemo(server, weak, "GET", path, effect, std::move(handler));
     };
     const std::string science = "/vudadedUza/rest/science";
 
-    on(science + "/findSymptomTerm/{bid}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on(science + "/findSymptomTerm/{bid}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         std::string sex = queryItem(r.decryptedQuery, "sexType");
         Value terms = Value::array();
         for (const auto& term : d.science["symptoms"][r.param("bid")].arrayValue())
@@ -79,32 +79,32 @@ void KnowledgeDemo::install(ProductServer& server) {
                 terms.addObject(Value::dict({{"id", term["id"]}, {"name", term["name"]}}));
         return Answer::json(terms);
     });
-    on(science + "/symptom/{sid}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on(science + "/symptom/{sid}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         Value symptom = d.science["symptom"][r.param("sid")];
         return Answer::json(symptom.isDict() ? symptom : Value::dict());
     });
-    on(science + "/diseasedetail/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on(science + "/diseasedetail/{id}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         Value disease = d.science["diseases"][r.param("id")];
         return Answer::json(disease.isDict() ? disease : Value::dict());
     });
 
     const std::string health = "/vudadedUza/rest/health";
     on(health + "/diseaseCategory", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest&) { return demoOk(d.health["categories"]); });
-    on(health + "/findDiseaseList/{page}/{size}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest&) { return demoOk(d.health["categories"]); });
+    on(health + "/findDiseaseList/{page}/{size}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         Value list = d.health["diseases"][queryItem(r.decryptedQuery, "caId")];
         if (!list.isArray()) list = Value::array();
         return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(list.count())}, {"pageData", list}}));
     });
-    on(health + "/diseaseDetail/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on(health + "/diseaseDetail/{id}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         Value detail = d.health["details"][r.param("id")];
         return demoOk(detail.isDict() ? detail : Value::dict({{"diseaseContent", Value::array()}}));
     });
     on(health + "/healthInfoType", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest&) { return demoOk(d.health["types"]); });
+       [](const Impl& d, const RecordedRequest&) { return demoOk(d.health["types"]); });
     // Articles of a type as filed (no type: the hot ones), or, for the home
     // tab's search, those whose title holds the key word.
-    on(health + "/healthInfo/{page}/{size}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on(health + "/healthInfo/{page}/{size}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         std::string type = queryItem(r.decryptedQuery, "typeId"), word = queryItem(r.decryptedQuery, "keyWord");
         const bool search = r.decryptedQuery.find("keyWord=") != std::string::npos;
         Value found = Value::array();
@@ -122,17 +122,17 @@ void KnowledgeDemo::install(ProductServer& server) {
         return demoOk(Value::dict(
             {{"totals", static_cast<std::int64_t>(found.count())}, {"pageSize", size}, {"pageData", rows}}));
     });
-    on(health + "/healthArticle/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on(health + "/healthArticle/{id}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         for (const auto& a : d.health["articles"].arrayValue())
             if (a["id"] == std::string_view(r.param("id"))) return demoOk(withPictureAddress(a, r));
         return demoRefused("没有该文章");
     });
 
     on("/peers/knowledge/{name}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) { return demoPicture(d.folder, r.param("name")); });
+       [](const Impl& d, const RecordedRequest& r) { return demoPicture(d.folder, r.param("name")); });
 
     const std::string evalute = "/vudadedUza/rest/evalute";
-    on(evalute + "/disease/{page}/{size}", RouteEffect::Reads, [](Impl& d, const RecordedRequest&) {
+    on(evalute + "/disease/{page}/{size}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest&) {
         Value list = Value::array();
         for (const auto& a : d.science["assessments"].arrayValue())
             list.addObject(Value::dict({{"id", a["id"]},
@@ -141,7 +141,7 @@ void KnowledgeDemo::install(ProductServer& server) {
                                         {"upload_attachment_url", a["upload_attachment_url"]}}));
         return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(list.count())}, {"pageData", list}}));
     });
-    on(evalute + "/riskitem/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on(evalute + "/riskitem/{id}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         const Value* found = d.assessment(r.param("id"));
         return demoOk(found ? (*found)["items"] : Value::array());
     });

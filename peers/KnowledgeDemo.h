@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "peers/StateChanges.h"
+
 namespace peers {
 
 class ProductServer;
@@ -30,7 +32,7 @@ public:
 
 private:
     struct Impl;
-    std::shared_ptr<Impl> impl_;
+    std::shared_ptr<Tracked<Impl>> impl_;
 };
 
 // The demo's data file: knowledge/science.json in the demo data folder.

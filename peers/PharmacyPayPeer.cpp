@@ -155,7 +155,7 @@ PharmacyPayPeer::PharmacyPayPeer()
     : VendorPeer({"/external/"}, "POST", "/external/pay"), impl_(std::make_shared<Impl>()) {
     impl_->outbox = notices();
     route("POST", "/external/pay", RouteEffect::Changes, impl_, &Impl::pay);
-    route("GET", "/external/confirm", RouteEffect::Reads, impl_, &Impl::confirm);
+    route("GET", "/external/confirm", RouteEffect::ChangesFromOutside, impl_, &Impl::confirm);
 }
 
 int PharmacyPayPeer::start(int port) {

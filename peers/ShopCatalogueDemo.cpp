@@ -14,7 +14,7 @@ namespace peers {
 using pf::Value;
 
 struct ShopCatalogueDemo::Impl {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::vector<ShopMedicine> medicines;
     Value types;
 };
@@ -59,22 +59,22 @@ bool medicineMatches(const ShopMedicine& m, const std::string& query) {
 
 }  // namespace
 
-ShopCatalogueDemo::ShopCatalogueDemo(const ShopDemo& shop) : impl_(std::make_shared<Impl>()) {
-    impl_->medicines = shop.medicines();
-    impl_->types = shop.types();
+ShopCatalogueDemo::ShopCatalogueDemo(const ShopDemo& shop) : impl_(std::make_shared<Tracked<Impl>>()) {
+    Impl& d = impl_->edit();
+    d.medicines = shop.medicines();
+    d.types = shop.types();
 }
 
 ShopCatalogueDemo::~ShopCatalogueDemo() = default;
 
 void ShopCatalogueDemo::install(ProductServer& server) {
-    std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+    std::weak_ptr<Tracked<Impl>> weak = impl_;
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect, auto handler) {
         routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest";
 
-    on("GET", rest + "/medicineSearch/medicineType", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/medicineSearch/medicineType", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         std::string parent = queryItem(r.decryptedQuery, "typeId");
         std::string host = r.header("Host");
         Value out = Value::array();
@@ -88,7 +88,7 @@ void ShopCatalogueDemo::install(ProductServer& server) {
         return demoOk(out);
     });
     on("GET", rest + "/medicineSearch/medicineList/{page}/{size}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            std::vector<const ShopMedicine*> found;
            for (const auto& m : d.medicines)
                if (medicineMatches(m, r.decryptedQuery)) found.push_back(&m);

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include "peers/StateChanges.h"
+
 namespace peers {
 
 class ProductServer;
@@ -27,7 +29,7 @@ public:
 
 private:
     struct Impl;
-    std::shared_ptr<Impl> impl_;
+    std::shared_ptr<Tracked<Impl>> impl_;
 };
 
 }  // namespace peers

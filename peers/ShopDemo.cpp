@@ -76,17 +76,20 @@ struct ShopDemo::Impl {
         return out;
     }
 
-    Value cartAnswer(const std::string& user, const std::string& host) {
+    Value cartAnswer(const std::string& user, const std::string& host) const {
         Value out = Value::array();
-        for (const auto& line : carts[user].arrayValue()) out.addObject(shown(line, host));
+        auto cart = carts.find(user);
+        if (cart == carts.end()) return out;
+        for (const auto& line : cart->second.arrayValue()) out.addObject(shown(line, host));
         return out;
     }
 };
 
-ShopDemo::ShopDemo() : impl_(std::make_shared<Impl>()) {}
+ShopDemo::ShopDemo() : impl_(std::make_shared<Tracked<Impl>>()) {}
 ShopDemo::~ShopDemo() = default;
 
 bool ShopDemo::load(const std::string& folder, std::string* error) {
+    Impl& d = impl_->edit();
     std::string file = pf::joinPath(folder, "medicines.json");
     auto text = pf::readFile(file);
     std::string why;
@@ -109,37 +112,39 @@ bool ShopDemo::load(const std::string& folder, std::string* error) {
             return false;
         }
     }
-    std::lock_guard lock(impl_->mutex);
-    impl_->medicines = doc["medicines"];
-    impl_->types = doc["types"].isArray() ? doc["types"] : Value::array();
-    impl_->folder = folder;
-    impl_->carts.clear();
-    impl_->nextLine = 1;
+    std::lock_guard lock(d.mutex);
+    d.medicines = doc["medicines"];
+    d.types = doc["types"].isArray() ? doc["types"] : Value::array();
+    d.folder = folder;
+    d.carts.clear();
+    d.nextLine = 1;
     for (const auto& [user, lines] : carts.dictValue()) {
-        impl_->carts[user] = lines.isArray() ? lines : Value::array();
-        for (const auto& line : lines.arrayValue())
-            impl_->nextLine = std::max(impl_->nextLine, line["id"].integerValue() + 1);
+        d.carts[user] = lines.isArray() ? lines : Value::array();
+        for (const auto& line : lines.arrayValue()) d.nextLine = std::max(d.nextLine, line["id"].integerValue() + 1);
     }
     return true;
 }
 
 std::optional<ShopMedicine> ShopDemo::medicine(const std::string& id) const {
-    std::lock_guard lock(impl_->mutex);
-    const Value* m = impl_->find(id);
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
+    const Value* m = d.find(id);
     if (!m) return std::nullopt;
     return medicineOf(*m);
 }
 
 std::vector<ShopMedicine> ShopDemo::medicines() const {
-    std::lock_guard lock(impl_->mutex);
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
     std::vector<ShopMedicine> out;
-    for (const auto& m : impl_->medicines.arrayValue()) out.push_back(medicineOf(m));
+    for (const auto& m : d.medicines.arrayValue()) out.push_back(medicineOf(m));
     return out;
 }
 
 Value ShopDemo::types() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->types;
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
+    return d.types;
 }
 
 std::string ShopDemo::pictureURL(const std::string& host, const std::string& name) {
@@ -147,30 +152,30 @@ std::string ShopDemo::pictureURL(const std::string& host, const std::string& nam
 }
 
 void ShopDemo::install(ProductServer& server) {
-    std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+    std::weak_ptr<Tracked<Impl>> weak = impl_;
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect, auto handler) {
         routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest";
 
     // The detail, its parameters and its instruction.
-    on("GET", rest + "/medicineSearch/medicineDetail/{id}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        const Value* m = d.find(r.param("id"));
-        if (!m) return demoRefused("药品不存在");
-        Value out = fieldsOf(*m, {"id", "goodsName", "specifications", "price", "kind", "salesCount", "stock"});
-        out.setObject(picturesOf(*m, r.header("Host")), "images");
-        return demoOk(out);
-    });
+    on("GET", rest + "/medicineSearch/medicineDetail/{id}", RouteEffect::Reads,
+       [](const Impl& d, const RecordedRequest& r) {
+           const Value* m = d.find(r.param("id"));
+           if (!m) return demoRefused("药品不存在");
+           Value out = fieldsOf(*m, {"id", "goodsName", "specifications", "price", "kind", "salesCount", "stock"});
+           out.setObject(picturesOf(*m, r.header("Host")), "images");
+           return demoOk(out);
+       });
     on("GET", rest + "/medicineSearch/getMedicineParam/{id}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            const Value* m = d.find(r.param("id"));
            if (!m) return demoRefused("药品不存在");
            return demoOk(
                fieldsOf(*m, {"goodsName", "brand", "specifications", "netWeight", "manufacturer", "approvalDocument"}));
        });
     on("GET", rest + "/medicineSearch/getMedicineInstruction/{id}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            const Value* m = d.find(r.param("id"));
            if (!m) return demoRefused("药品不存在");
            return demoOk(fieldsOf(*m, {"goodsName", "commonName", "englishOrPinyin", "ingredients", "tcac",
@@ -178,7 +183,7 @@ void ShopDemo::install(ProductServer& server) {
        });
 
     // The cart of each user.
-    on("GET", rest + "/cart/cartList/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
+    on("GET", rest + "/cart/cartList/{user}", RouteEffect::Reads, [](const Impl& d, const RecordedRequest& r) {
         std::string user = r.param("user");
         if (user.empty()) return demoRefused("请先登录");
         Value lines = d.cartAnswer(user, r.header("Host"));
@@ -199,12 +204,10 @@ void ShopDemo::install(ProductServer& server) {
         for (auto& line : lines.mutableArray())
             if (line["medicineId"].stringValue() == id) {
                 line.setObject(Value(std::min(kMostPieces, line["buyAmount"].integerValue() + pieces)), "buyAmount");
-                stateChanged();
                 return demoOk(Value(), "加入购物车成功");
             }
         lines.addObject(Value::dict(
             {{"id", std::to_string(d.nextLine++)}, {"medicineId", id}, {"buyAmount", std::min(kMostPieces, pieces)}}));
-        stateChanged();
         return demoOk(Value(), "加入购物车成功");
     });
     // The body is a list of one line: [{"id": line id, "buyAmount": n}].
@@ -219,7 +222,6 @@ void ShopDemo::install(ProductServer& server) {
                    if (line["id"].stringValue() == lineId &&
                        line["medicineId"].stringValue() == r.param("medicineId")) {
                        line.setObject(Value(pieces), "buyAmount");
-                       stateChanged();
                        return demoOk(Value(), "修改成功");
                    }
            return demoRefused("购物车中没有这件药品");
@@ -236,12 +238,11 @@ void ShopDemo::install(ProductServer& server) {
             else kept.addObject(line);
         if (!found) return demoRefused("购物车中没有这件药品");
         d.carts[user] = kept;
-        stateChanged();
         return demoOk(d.cartAnswer(user, r.header("Host")), "删除成功");
     });
 
     on("GET", "/peers/shop/{name}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) { return demoPicture(d.folder, r.param("name")); });
+       [](const Impl& d, const RecordedRequest& r) { return demoPicture(d.folder, r.param("name")); });
 }
 
 std::string shopDemoDataFolder() { return pf::joinPath(demoDataDirectory(), "shop"); }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "peers/StateChanges.h"
 #include "platform/foundation/Value.h"
 
 namespace peers {
@@ -54,7 +55,7 @@ public:
 
 private:
     struct Impl;
-    std::shared_ptr<Impl> impl_;
+    std::shared_ptr<Tracked<Impl>> impl_;
 };
 
 std::string shopDemoDataFolder();

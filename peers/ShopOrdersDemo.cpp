@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "peers/ConsultDemo.h"
 #include "peers/DemoSupport.h"
@@ -24,12 +25,16 @@ struct ShopOrdersDemo::Impl {
     std::map<std::string, Value> addresses;  // by user id, seeded on first use
     long nextAddress = 1, nextOrder = 1;
 
-    Value& addressesOf(const std::string& user) {
+    // A user's addresses: kept once changed, else as seeded.
+    Value addressesOf(const std::string& user) const {
         auto it = addresses.find(user);
-        if (it == addresses.end()) {
-            Value seeded = seedAddresses[user];
-            it = addresses.emplace(user, seeded.isArray() ? seeded : Value::array()).first;
-        }
+        if (it != addresses.end()) return it->second;
+        Value seeded = seedAddresses[user];
+        return seeded.isArray() ? seeded : Value::array();
+    }
+    Value& addressesToChange(const std::string& user) {
+        auto it = addresses.find(user);
+        if (it == addresses.end()) it = addresses.emplace(user, addressesOf(user)).first;
         return it->second;
     }
 };
@@ -52,10 +57,11 @@ std::string yuanText(std::int64_t fen) {
 }  // namespace
 
 ShopOrdersDemo::ShopOrdersDemo(ConsultDemo& orders, const ShopDemo& shop)
-    : impl_(std::make_shared<Impl>(orders, shop)) {}
+    : impl_(std::make_shared<Tracked<Impl>>(orders, shop)) {}
 ShopOrdersDemo::~ShopOrdersDemo() = default;
 
 bool ShopOrdersDemo::load(const std::string& jsonFile, std::string* error) {
+    Impl& d = impl_->edit();
     auto text = pf::readFile(jsonFile);
     std::string why;
     Value doc = text ? pf::parseJSON(*text, &why) : Value();
@@ -63,27 +69,27 @@ bool ShopOrdersDemo::load(const std::string& jsonFile, std::string* error) {
         if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no addresses" : why);
         return false;
     }
-    std::lock_guard lock(impl_->mutex);
-    impl_->seedAddresses = doc["addresses"];
-    impl_->addresses.clear();
+    std::lock_guard lock(d.mutex);
+    d.seedAddresses = doc["addresses"];
+    d.addresses.clear();
     return true;
 }
 
 Value ShopOrdersDemo::addresses(const std::string& userId) const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->addressesOf(userId);
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
+    return d.addressesOf(userId);
 }
 
 void ShopOrdersDemo::install(ProductServer& server) {
-    std::weak_ptr<Impl> data = impl_;
+    std::weak_ptr<Tracked<Impl>> data = impl_;
     const std::string rest = "/vudadedUza/rest";
-    auto on = [&](const char* method, const std::string& path, RouteEffect effect,
-                  std::function<Answer(Impl&, const RecordedRequest&)> h) {
+    auto on = [&](const char* method, const std::string& path, RouteEffect effect, auto h) {
         routeDemo<Impl>(server, data, method, path, effect, std::move(h));
     };
 
     on("GET", rest + "/consigneeAddress/getAddressList/{user}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            std::string user = r.param("user");
            if (user.empty() || user == "(null)") return demoRefused("请先登录");
            return demoOk(d.addressesOf(user));
@@ -95,7 +101,7 @@ void ShopOrdersDemo::install(ProductServer& server) {
         if (user.empty()) return demoRefused("请先登录");
         for (const char* key : {"username", "mobilePhone", "province", "city", "address"})
             if (body[key].stringValue().empty()) return demoRefused("地址信息不完整");
-        Value& list = d.addressesOf(user);
+        Value& list = d.addressesToChange(user);
         std::string id = body["id"].stringValue();
         Value address = Value::dict({{"id", id},
                                      {"username", body["username"]},
@@ -107,26 +113,28 @@ void ShopOrdersDemo::install(ProductServer& server) {
         if (id.empty()) {
             address.setObject(Value(pf::format("AD%@", std::to_string(100 + d.nextAddress++))), "id");
             list.addObject(address);
-            stateChanged();
             return demoOk(Value(), "保存成功");
         }
         for (auto& a : list.mutableArray())
             if (a["id"].stringValue() == id) {
                 a = address;
-                stateChanged();
                 return demoOk(Value(), "保存成功");
             }
         return demoRefused("地址不存在");
     });
 
     on("POST", rest + "/consigneeAddress/delete/{id}", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
+        // The address of any user, kept or still as seeded.
         std::string id = r.param("id");
-        for (auto& [user, list] : d.addresses) {
-            auto& items = list.mutableArray();
-            for (std::size_t i = 0; i < items.size(); ++i)
-                if (items[i]["id"].stringValue() == id) {
+        std::set<std::string> users;
+        for (const auto& [user, list] : d.addresses) users.insert(user);
+        for (const auto& [user, list] : d.seedAddresses.dictValue()) users.insert(user);
+        for (const auto& user : users) {
+            const auto& listed = d.addressesOf(user).arrayValue();
+            for (std::size_t i = 0; i < listed.size(); ++i)
+                if (listed[i]["id"].stringValue() == id) {
+                    auto& items = d.addressesToChange(user).mutableArray();
                     items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-                    stateChanged();
                     return demoOk(Value(), "删除成功");
                 }
         }

@@ -42,56 +42,57 @@ Answer plainAnswer(const std::string& text) {
 }  // namespace
 
 struct ShopPaymentDemo::Impl {
-    std::mutex mutex;  // the orders are guarded by their own demo
+    mutable std::mutex mutex;  // the orders are guarded by their own demo
     ConsultDemo* orders = nullptr;
 };
 
-ShopPaymentDemo::ShopPaymentDemo(ConsultDemo& orders) : impl_(std::make_shared<Impl>()) { impl_->orders = &orders; }
+ShopPaymentDemo::ShopPaymentDemo(ConsultDemo& orders) : impl_(std::make_shared<Tracked<Impl>>()) {
+    impl_->edit().orders = &orders;
+}
 ShopPaymentDemo::~ShopPaymentDemo() = default;
 
 std::string ShopPaymentDemo::parcelNumber(const std::string& orderNo) { return "SF" + orderNo; }
 
 void ShopPaymentDemo::install(ProductServer& server) {
-    std::weak_ptr<Impl> data = impl_;
-    auto on = [&](const char* method, const std::string& path, RouteEffect effect,
-                  std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+    std::weak_ptr<Tracked<Impl>> data = impl_;
+    auto on = [&](const char* method, const std::string& path, RouteEffect effect, auto handler) {
         routeDemo<Impl>(server, data, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest";
 
-    on("GET", rest + "/medicineOrder/orderDetail/{user}", RouteEffect::Reads, [](Impl& d, const RecordedRequest& r) {
-        std::string user = r.param("user");
-        if (user.empty()) return demoRefused("请先登录");
-        Value order;
-        d.orders->changeMedicineOrder(user, queryItem(r.decryptedQuery, "orderId"),
-                                      queryItem(r.decryptedQuery, "orderNo"), [&](Value& o) { order = o; });
-        if (!order.isDict()) return demoRefused("订单不存在");
-        Value lines = order["orderDetail"].isArray() ? order["orderDetail"] : Value::array();
-        Value total = order["totalAmount"];
-        if (total.isNilOrNull()) {
-            std::int64_t sum = 0;
-            for (const Value& l : lines.arrayValue()) sum += fen(l["price"]) * l["buyAmount"].integerValue();
-            total = Value(yuan(sum));
-        }
-        Value info = Value::dict({{"orderNo", order["orderNo"]},
-                                  {"address", order["address"].isNilOrNull() ? Value("") : order["address"]},
-                                  {"totalAmount", total},
-                                  {"shareAmount", order["shareAmount"]},
-                                  {"status", order["status"]}});
-        if (order["status"].stringValue() != "0") {
-            info.setObject(Value(kCarrierName), "expressComName");
-            info.setObject(Value(kCarrierCode), "expressComCode");
-            info.setObject(Value(parcelNumber(order["orderNo"].stringValue())), "expressId");
-        }
-        return demoOk(Value::dict({{"orderInfo", info}, {"orderDetail", lines}}));
-    });
+    on("GET", rest + "/medicineOrder/orderDetail/{user}", RouteEffect::Reads,
+       [](const Impl& d, const RecordedRequest& r) {
+           std::string user = r.param("user");
+           if (user.empty()) return demoRefused("请先登录");
+           Value order = d.orders->medicineOrder(user, queryItem(r.decryptedQuery, "orderId"),
+                                                 queryItem(r.decryptedQuery, "orderNo"));
+           if (!order.isDict()) return demoRefused("订单不存在");
+           Value lines = order["orderDetail"].isArray() ? order["orderDetail"] : Value::array();
+           Value total = order["totalAmount"];
+           if (total.isNilOrNull()) {
+               std::int64_t sum = 0;
+               for (const Value& l : lines.arrayValue()) sum += fen(l["price"]) * l["buyAmount"].integerValue();
+               total = Value(yuan(sum));
+           }
+           Value info = Value::dict({{"orderNo", order["orderNo"]},
+                                     {"address", order["address"].isNilOrNull() ? Value("") : order["address"]},
+                                     {"totalAmount", total},
+                                     {"shareAmount", order["shareAmount"]},
+                                     {"status", order["status"]}});
+           if (order["status"].stringValue() != "0") {
+               info.setObject(Value(kCarrierName), "expressComName");
+               info.setObject(Value(kCarrierCode), "expressComCode");
+               info.setObject(Value(parcelNumber(order["orderNo"].stringValue())), "expressId");
+           }
+           return demoOk(Value::dict({{"orderInfo", info}, {"orderDetail", lines}}));
+       });
 
     on("GET", rest + "/medicineOrder/orderExpress/{code}/{parcel}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            std::string parcel = r.param("parcel");
            Value order;
            if (r.param("code") == kCarrierCode && pf::hasPrefix(parcel, "SF"))
-               d.orders->changeMedicineOrder("", "", parcel.substr(2), [&](Value& o) { order = o; });
+               order = d.orders->medicineOrder("", "", parcel.substr(2));
            if (!order.isDict() || order["status"].stringValue() == "0") return demoRefused("暂无物流信息");
            return demoOk(Value::dict({{"express", trace(order)}}));
        });
@@ -109,7 +110,6 @@ void ShopPaymentDemo::install(ProductServer& server) {
                std::string status = o["status"].stringValue();
                std::string payNo = notice["payNo"].stringValue();
                if (status == "0") {
-                   stateChanged();
                    o.setObject(Value("1"), "status");
                    o.setObject(Value("已付款"), "statusDesc");
                    o.setObject(Value(payNo), "payNo");
@@ -121,7 +121,7 @@ void ShopPaymentDemo::install(ProductServer& server) {
            return plainAnswer(ok ? "success" : "fail");
        });
 
-    on("GET", "/vudadedUza/ehaoyaopay/pay_return.jsp", RouteEffect::Reads, [](Impl&, const RecordedRequest& r) {
+    on("GET", "/vudadedUza/ehaoyaopay/pay_return.jsp", RouteEffect::Reads, [](const Impl&, const RecordedRequest& r) {
         Answer a = Answer::text(
             "<html><head><meta charset=\"utf-8\"><title>支付完成</title></head><body><h3>支付完成</h3><p>订单号：" +
             pf::escapeMarkupText(queryItem(r.query, "orderSn")) +

@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+#include "peers/StateChanges.h"
+
 namespace peers {
 
 class ConsultDemo;
@@ -39,7 +41,7 @@ public:
 
 private:
     struct Impl;
-    std::shared_ptr<Impl> impl_;
+    std::shared_ptr<Tracked<Impl>> impl_;
 };
 
 }  // namespace peers

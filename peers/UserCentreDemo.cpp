@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "peers/DemoSupport.h"
 #include "peers/ProductServer.h"
@@ -30,11 +31,12 @@ Value ageOf(const std::string& birthDate) {
 }  // namespace
 
 struct UserCentreDemo::Impl {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     Value seedMembers = Value::dict();
-    Value seedMessages = Value::array();
-    std::map<std::string, Value> members, messages;  // by user id
-    std::int64_t lastMemberId = 0;                   // the last id given out
+    // Every user's messages: the data file's, each marked for every user.
+    Value messages = Value::array();
+    std::map<std::string, Value> members;  // by user id, once changed
+    std::int64_t lastMemberId = 0;         // the last id given out
 
     // A new member's id: after the largest id of the demo data, of every
     // list and of every id given out before, so that it names no other
@@ -50,22 +52,21 @@ struct UserCentreDemo::Impl {
         return std::to_string(lastMemberId);
     }
 
-    Value& membersOf(const std::string& user) {
+    // A user's members: kept once changed, else as seeded.
+    Value membersOf(const std::string& user) const {
         auto it = members.find(user);
-        if (it == members.end()) {
-            Value seed = seedMembers[user];
-            it = members.emplace(user, seed.isArray() ? seed : Value::array()).first;
-        }
-        return it->second;
+        if (it != members.end()) return it->second;
+        const Value& seed = seedMembers[user];
+        return seed.isArray() ? seed : Value::array();
     }
-    Value& messagesOf(const std::string& user) {
-        auto it = messages.find(user);
-        if (it == messages.end()) it = messages.emplace(user, seedMessages).first;
+    Value& membersToChange(const std::string& user) {
+        auto it = members.find(user);
+        if (it == members.end()) it = members.emplace(user, membersOf(user)).first;
         return it->second;
     }
 };
 
-UserCentreDemo::UserCentreDemo() : impl_(std::make_shared<Impl>()) {}
+UserCentreDemo::UserCentreDemo() : impl_(std::make_shared<Tracked<Impl>>()) {}
 UserCentreDemo::~UserCentreDemo() = default;
 
 bool UserCentreDemo::load(const std::string& jsonFile, std::string* error) {
@@ -76,44 +77,47 @@ bool UserCentreDemo::load(const std::string& jsonFile, std::string* error) {
         if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no members or messages" : why);
         return false;
     }
-    std::lock_guard lock(impl_->mutex);
-    impl_->seedMembers = doc["members"];
-    impl_->seedMessages = doc["messages"];
-    impl_->members.clear();
-    impl_->messages.clear();
+    Impl& d = impl_->edit();
+    std::lock_guard lock(d.mutex);
+    d.seedMembers = doc["members"];
+    d.messages = doc["messages"];
+    d.members.clear();
     return true;
 }
 
 Value UserCentreDemo::members(const std::string& userId) const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->membersOf(userId);
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
+    return d.membersOf(userId);
 }
 
-Value UserCentreDemo::messages(const std::string& userId) const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->messagesOf(userId);
+Value UserCentreDemo::messages(const std::string&) const {
+    const Impl& d = impl_->read();
+    std::lock_guard lock(d.mutex);
+    return d.messages;
 }
 
 void UserCentreDemo::install(ProductServer& server) {
-    std::weak_ptr<Impl> weak = impl_;
-    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+    std::weak_ptr<Tracked<Impl>> weak = impl_;
+    auto on = [&server, weak](const std::string& method, const std::string& path, RouteEffect effect, auto handler) {
         routeDemo(server, weak, method, path, effect, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest", older = "/duveded/zorvApi";
 
     on("GET", rest + "/userFamily/familyList/{userId}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) { return demoOk(d.membersOf(r.param("userId"))); });
+       [](const Impl& d, const RecordedRequest& r) { return demoOk(d.membersOf(r.param("userId"))); });
     on("GET", rest + "/userFamily/deleteFamilyUser/{id}", RouteEffect::Changes, [](Impl& d, const RecordedRequest& r) {
-        for (auto& [user, list] : d.members) {
-            auto& rows = list.mutableArray();
-            auto it = std::find_if(rows.begin(), rows.end(),
-                                   [&](const Value& m) { return m["id"].stringValue() == r.param("id"); });
-            if (it != rows.end()) {
-                rows.erase(it);
-                stateChanged();
-                return demoOk(Value(), "删除成功");
-            }
+        // The member of any user, kept or still as seeded.
+        std::set<std::string> users;
+        for (const auto& [user, list] : d.members) users.insert(user);
+        for (const auto& [user, list] : d.seedMembers.dictValue()) users.insert(user);
+        auto named = [&](const Value& m) { return m["id"].stringValue() == r.param("id"); };
+        for (const auto& user : users) {
+            const auto& listed = d.membersOf(user).arrayValue();
+            if (std::none_of(listed.begin(), listed.end(), named)) continue;
+            auto& rows = d.membersToChange(user).mutableArray();
+            rows.erase(std::find_if(rows.begin(), rows.end(), named));
+            return demoOk(Value(), "删除成功");
         }
         return demoRefused("成员不存在");
     });
@@ -128,29 +132,27 @@ void UserCentreDemo::install(ProductServer& server) {
                                        {"telephone", body["telephone"]},
                                        {"birth_date", body["birthDate"]},
                                        {"identity_card_value", body["identityCardValue"]}});
-           Value& list = d.membersOf(r.param("userId"));
+           Value& list = d.membersToChange(r.param("userId"));
            if (r.param("mode") == "0") {
                member.setObject(d.newMemberId(), "id");
                list.addObject(member);
-               stateChanged();
                return demoOk(Value(), "添加成功");
            }
            for (auto& m : list.mutableArray())
                if (m["id"].stringValue() == body["id"].stringValue()) {
                    member.setObject(m["id"], "id");
                    m = member;
-                   stateChanged();
                    return demoOk(Value(), "保存成功");
                }
            return demoRefused("成员不存在");
        });
     on("GET", older + "/message/messageList/{pageSize}/{pageNo}", RouteEffect::Reads,
-       [](Impl& d, const RecordedRequest& r) {
+       [](const Impl& d, const RecordedRequest& r) {
            Value params = pf::parseJSON(queryItem(r.decryptedQuery, "params"));
            // By kind and by read status when the params name them.
            std::string code = params["code_id"].stringValue(), status = params["status"].stringValue();
            Value listed = Value::array();
-           for (const auto& m : d.messagesOf(params["user_id"].stringValue()).arrayValue())
+           for (const auto& m : d.messages.arrayValue())
                if ((code.empty() || m["code_id"].stringValue() == code) &&
                    (status.empty() || m["status"].stringValue() == status))
                    listed.addObject(m);
@@ -166,12 +168,9 @@ void UserCentreDemo::install(ProductServer& server) {
        });
     on("GET", older + "/message/updateStatus/{status}/{id}", RouteEffect::Changes,
        [](Impl& d, const RecordedRequest& r) {
-           for (auto& [user, list] : d.messages)
-               for (auto& m : list.mutableArray())
-                   if (m["id"].stringValue() == r.param("id")) {
-                       m.setObject(Value(r.param("status")).integerValue(), "status");
-                       stateChanged();
-                   }
+           for (auto& m : d.messages.mutableArray())
+               if (m["id"].stringValue() == r.param("id"))
+                   m.setObject(Value(r.param("status")).integerValue(), "status");
            return demoOk(Value());
        });
 }

@@ -6,13 +6,14 @@
 //
 // It starts from a data file ({"members": {"<user id>": [member, ...]},
 // "messages": [message, ...]}; peers/data/centre/demo.json for the demo):
-// every user starts with the listed messages and with the members listed
-// under its id. Handlers run on the server's threads; the data is guarded.
+// every user starts with the listed messages (a message marked read is so
+// for every user) and with the members listed under its id. Handlers run on the server's threads; the data is guarded.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "peers/StateChanges.h"
 #include "platform/foundation/Value.h"
 
 namespace peers {
@@ -36,7 +37,7 @@ public:
 
 private:
     struct Impl;
-    std::shared_ptr<Impl> impl_;
+    std::shared_ptr<Tracked<Impl>> impl_;
 };
 
 // The demo's data file: centre/demo.json in the demo data folder.

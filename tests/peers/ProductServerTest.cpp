@@ -4,7 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <mutex>
+#include <vector>
 
+#include "peers/DemoSupport.h"
 #include "peers/ProductServer.h"
 #include "peers/ServerCipher.h"
 #include "peers/StateChanges.h"
@@ -243,4 +247,46 @@ TEST_F(ProductServerTest, RoutesDeclareWhatTheyDoAndAReadThatChangesFails) {
               (std::vector<std::string>{
                   "GET /vudadedUza/rest/cart/delete/{user} changes", "GET /vudadedUza/rest/cart/cartList/{user} reads",
                   "POST /vudadedUza/rest/cart/find reads", "POST /vudadedUza/rest/cart/save changes"}));
+}
+
+// A demo's routes reach its data only through its holder: a handler that
+// takes the data to change it has changed it, whether or not it says so, so
+// a route stated a read whose handler does fails (500, named), and a read
+// that takes the data const, or a change, is answered.
+TEST_F(ProductServerTest, ADemoRouteStatedAReadThatTakesItsDataToChangeItFails) {
+    struct Shelf {
+        mutable std::mutex mutex;
+        std::vector<std::string> items{"seeded"};
+    };
+    auto shelf = std::make_shared<peers::Tracked<Shelf>>();
+    std::weak_ptr<peers::Tracked<Shelf>> weak = shelf;
+    const std::string rest = "/vudadedUza/rest/shelf/";
+    auto count = [](const Shelf& s) { return Answer::text(std::to_string(s.items.size())); };
+    peers::routeDemo(server, weak, "GET", rest + "list", peers::RouteEffect::Reads,
+                     [count](const Shelf& s, const peers::RecordedRequest&) { return count(s); });
+    peers::routeDemo(server, weak, "GET", rest + "add", peers::RouteEffect::Changes,
+                     [count](Shelf& s, const peers::RecordedRequest&) {
+                         s.items.push_back("added");
+                         return count(s);
+                     });
+    // Stated a read, it keeps what it was asked for.
+    peers::routeDemo(server, weak, "GET", rest + "find", peers::RouteEffect::Reads,
+                     [count](Shelf& s, const peers::RecordedRequest&) {
+                         s.items.push_back("asked");
+                         return count(s);
+                     });
+    struct Case {
+        const char* route;
+        int status;
+        const char* body;
+    } cases[] = {{"list", 200, "1"}, {"add", 200, "2"}, {"find", 500, nullptr}, {"list", 200, "3"}};
+    for (const auto& c : cases) {
+        auto res = client->Get((rest + c.route).c_str(), {{"duvededkey", "1"}});
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status) << c.route;
+        if (c.body) {
+            EXPECT_EQ(res->body, c.body) << c.route;
+        }
+    }
+    EXPECT_EQ(server.readsThatChangedState(), std::vector<std::string>{"GET " + rest + "find"});
 }

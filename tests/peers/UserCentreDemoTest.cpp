@@ -80,6 +80,27 @@ TEST_F(UserCentreDemoTest, NewMembersTakeIdsThatNoOtherMemberHas) {
     EXPECT_EQ(after[seeded.count() + 1]["name"], "三");
 }
 
+// A change finds what the data file seeded whether or not a list was read
+// before: reading a list changes nothing a later request sees.
+TEST_F(UserCentreDemoTest, ChangesFindTheSeededRecordsWithoutAListReadFirst) {
+    Value seed = pf::parseJSON(pf::readFile(peers::userCentreDemoDataFile()).value_or(""));
+    std::string member = seed["members"]["10001"][0]["id"].stringValue();
+    std::string message = seed["messages"][0]["id"].stringValue();
+    ASSERT_FALSE(member.empty());
+    ASSERT_FALSE(message.empty());
+
+    EXPECT_EQ(rest("GET", "userFamily/deleteFamilyUser/" + member)["success"], "true");
+    client->Get(("/duveded/zorvApi/message/updateStatus/1/" + message).c_str(), {{"duvededkey", "1"}});
+
+    Value members = rest("GET", "userFamily/familyList/10001")["data"];
+    EXPECT_EQ(members.count(), seed["members"]["10001"].count() - 1);
+    for (const auto& m : members.arrayValue()) EXPECT_NE(m["id"].stringValue(), member);
+    for (const auto& m : messages(R"({"user_id":"10001","enable":"0"})", 100, 1)["data"]["pageData"].arrayValue())
+        if (m["id"].stringValue() == message) {
+            EXPECT_EQ(m["status"].integerValue(), 1);
+        }
+}
+
 TEST_F(UserCentreDemoTest, MessagesArePagedFilteredAndMarkedRead) {
     std::size_t all = demo.messages("10001").count();
     Value page = messages(R"({"user_id":"10001","enable":"0"})", 4, 1);

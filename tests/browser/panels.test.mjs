@@ -42,7 +42,9 @@ async function escapeCloses(page, opener, name, { inside = null } = {}) {
   if (inside) await inside();
   await page.keyboard.press('Escape');
   await waitScope(page, false, name);
-  await waitUntil(`the focus back on ${name}`, async () => (await focused(page)).name.startsWith(name), 5000);
+  let last = null;
+  await waitUntil(`the focus back on ${name}`, async () => (last = await focused(page)).name.startsWith(name), 5000)
+    .catch((e) => { throw new Error(`${e.message}: ${JSON.stringify(last)}`); });
 }
 
 test('Escape on every drop-down and filter closes it, and the focus is back on its opener', () => walk(
@@ -108,6 +110,9 @@ test('Escape on every drop-down and filter closes it, and the focus is back on i
     // chooses no way to pay.
     await button('去支付').first().click();
     await shows('订单详情');
+    // The order's detail comes after its title: 去结算 pressed once it has
+    // stood, as a person who has read the order.
+    await button('去结算').waitFor();
     await atRest(page);
     await rawClick(page, button('去结算'));
     await waitScope(page, true, 'the pay-method sheet');

@@ -44,12 +44,20 @@ async function pixelsPerPoint(page) {
 
 // Raw clicks at the given times (ms from the first), from a point, each
 // `drift` pixels right of the one before: the mouse alone, never held back.
+// Answers when the page saw each press, in ms from the first: on a busy
+// machine the browser may take a click later than the hand made it.
 async function clicksFrom(page, at, times, drift = 0) {
+  await page.evaluate(() => {
+    window.qvPresses = [];
+    if (!window.qvPressesHeard) addEventListener('pointerdown', (e) => window.qvPresses.push(e.timeStamp), true);
+    window.qvPressesHeard = true;
+  });
   const start = Date.now();
   for (const [i, when] of times.entries()) {
     await new Promise((r) => setTimeout(r, Math.max(0, start + when - Date.now())));
     await page.mouse.click(at.x + i * drift, at.y);
   }
+  return page.evaluate(() => window.qvPresses.map((t) => t - window.qvPresses[0]));
 }
 
 const every = (gap, count) => Array.from({ length: count }, (_, i) => i * gap);
@@ -412,14 +420,27 @@ test('a double click on the video form\'s date picker\'s 取消 closes it and ed
   const { screen, button } = on(page);
   await openConsultForm(page, '¥80/次', '填写视频咨询');
   await atRest(page);
-  await screen.getByText(/^\d{4}-\d{2}-\d{2}$/).first().click();
   const cancel = button('取消');
-  await cancel.waitFor();
-  await atRest(page);
-  await whenStill(cancel, 1000);
-  await clicksFrom(page, centre(await cancel.boundingBox()), [0, 150]);
-  await page.waitForTimeout(1000);
-  await atRest(page);
+  // A double click as the page saw it: a second press that reached it only
+  // after what lay beneath had stood is a person's deliberate one, which
+  // edits the description, so the double click is made again.
+  for (let tries = 1; ; ++tries) {
+    await screen.getByText(/^\d{4}-\d{2}-\d{2}$/).first().click();
+    await cancel.waitFor();
+    await atRest(page);
+    await whenStill(cancel, 1000);
+    const seen = await clicksFrom(page, centre(await cancel.boundingBox()), [0, 150]);
+    await page.waitForTimeout(1000);
+    await atRest(page);
+    if (seen[1] < 250 || tries === 3) {
+      assert.ok(seen[1] < 250, `the page saw the second click ${Math.round(seen[1])} ms after the first, three times`);
+      break;
+    }
+    if (await screen.locator('[data-editing="1"]').count()) {
+      await button('收起键盘').click();
+      await atRest(page);
+    }
+  }
   await page.screenshot({ path: path.join(shots, 'person-pace-date-picker-cancelled.png') });
   assert.equal(await cancel.count(), 0, 'the picker closed');
   assert.equal(await screen.locator('[data-editing="1"]').count(), 0, 'nothing beneath edited');

@@ -813,26 +813,37 @@ afterEach(async (t) => {
     : page.screenshot({ path: path.join(shots, 'last', `${name}-${i + 1}.png`) }).catch(() => null))));
   // A failed walk's pages as the page held them, beside what they looked
   // like: which views were marked, moving or replaced.
+  // What went wrong in them is told too: a walk that failed waiting for a
+  // screen may have failed because the page could not draw it.
   if (!t.passed) {
     await Promise.all(opened.map(async (page, i) => {
       const html = page.isClosed() ? null : await page.content().catch(() => null);
       if (html) fs.writeFileSync(path.join(shots, 'last', `${name}-${i + 1}.html`), html);
+      if (page.problems.length) console.log(`page ${i + 1}'s problems:\n${page.problems.join('\n')}`);
     }));
   }
-  for (const [i, child] of started.entries()) {
-    // A walk that failed while its programs still ran: their threads, in
-    // case one of them stood still.
-    if (!t.passed && child.exitCode === null && child.signalCode === null) {
-      const file = path.join(shots, 'last', `${name}-${child.program}-${i + 1}.txt`);
-      fs.mkdirSync(path.dirname(file), { recursive: true });
-      fs.writeFileSync(file, child.output);
-      console.log(`${child.program} still ran as the walk failed; its output: ${file}; its threads: ${keepStacks(child, name)}`);
-      continue;
-    }
-    if (child.killed || child.endsByItself || (child.exitCode === null && child.signalCode === null)) continue;
+  const keepOutput = (child, i) => {
     const file = path.join(shots, 'last', `${name}-${child.program}-${i + 1}.txt`);
     fs.mkdirSync(path.dirname(file), { recursive: true });
     fs.writeFileSync(file, child.output);
+    return file;
+  };
+  for (const [i, child] of started.entries()) {
+    // A walk that failed while its programs still ran: their threads, in
+    // case one of them stood still.
+    if (!t.passed && child.exitCode === null && child.signalCode === null && !child.killed) {
+      const file = keepOutput(child, i);
+      console.log(`${child.program} still ran as the walk failed; its output: ${file}; its threads: ${keepStacks(child, name)}`);
+      continue;
+    }
+    // Ended by the failed walk itself as it gave up: what it had said (a
+    // press it refused, and why).
+    if (!t.passed && child.killed) {
+      keepOutput(child, i);
+      continue;
+    }
+    if (child.killed || child.endsByItself || (child.exitCode === null && child.signalCode === null)) continue;
+    const file = keepOutput(child, i);
     console.log(`${child.program} ended by itself during the walk (exit ${child.exitCode}, signal ${child.signalCode}); `
       + `its output: ${file}`);
   }

@@ -1,5 +1,7 @@
 #include "core/ChangingRoutes.h"
 
+#include <atomic>
+
 #include "platform/foundation/Text.h"
 
 namespace qv {
@@ -67,5 +69,18 @@ bool requestChangesServer(std::string_view method, std::string_view url) {
         if (r.method == method && routeTakesPath(r.route, path)) return r.changes;
     return !get;
 }
+
+namespace {
+// Moved on the main loop as a change goes; its token may end on the
+// network's thread with the operation that held it.
+std::atomic<std::uint64_t> changeCount{0};
+}  // namespace
+
+std::shared_ptr<void> changeOnTheRoad() {
+    ++changeCount;
+    return std::shared_ptr<void>(nullptr, [](void*) { ++changeCount; });
+}
+
+std::uint64_t changesOnTheRoad() { return changeCount.load(); }
 
 }  // namespace qv

@@ -14,6 +14,8 @@
 // this table both ways, so a list gone stale fails the tests.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,5 +49,13 @@ bool requestChangesServer(std::string_view method, std::string_view url);
 // favourite doctor added (20212), a number locked (20226), a card-account
 // charge (20604), a rating given (20902).
 const std::vector<std::string>& changingHospitalCodes();
+
+// A change the road sends (the request layer's, the hospital-call frame's),
+// counted as it goes and again as its token ends (its answer handed over,
+// or dropped): a read sent before the count moved may not have seen it, so
+// a read asked after that never takes its answer (the request layer's
+// reads joined while out).
+std::shared_ptr<void> changeOnTheRoad();
+std::uint64_t changesOnTheRoad();
 
 }  // namespace qv

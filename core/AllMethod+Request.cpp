@@ -108,20 +108,28 @@ std::optional<std::string> encryptTail(const std::string& url, std::string_view 
 // (ProgressHUD::hold). One value of several sent in order (setInOrder)
 // holds nothing. A list's row that asks a change is known by its record's
 // key (pf::Standing::changeAsked).
-std::shared_ptr<void> holdWhileOut(bool changes, bool holds = true) {
+struct ChangeOut {
+    ChangeOnTheRoad going;
+    std::shared_ptr<void> hold;
+};
+std::shared_ptr<ChangeOut> holdWhileOut(bool changes, bool holds = true) {
     if (!changes) return nullptr;
     pf::Standing::changeAsked();
-    auto going = changeOnTheRoad();
-    if (!holds) return going;
-    return std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(std::move(going),
-                                                                                     pf::ProgressHUD::hold());
+    auto out = std::make_shared<ChangeOut>();
+    if (holds) out->hold = pf::ProgressHUD::hold();
+    return out;
+}
+// The change's answer has come (or it failed): reads asked from now on have
+// seen it.
+void changeAnswered(const std::shared_ptr<ChangeOut>& out) {
+    if (out) out->going.answered();
 }
 
 // A read out, by what it asks: the call's form, its flag and its plain
 // address (the whole request, and how its answer is read). A read asked
 // again while one of the same is out is not sent: it is answered with that
 // one, unless a change went or ended on the road since it was sent
-// (changesOnTheRoad), which it may not have seen. Each asker is told with
+// (ChangeOnTheRoad), which it may not have seen. Each asker is told with
 // its own tag and object, in the order they asked; one that asked again
 // with the same tag and object is told once.
 struct Asker {
@@ -149,12 +157,12 @@ std::map<ReadKey, std::shared_ptr<ReadOut>>& readsOut() {
 std::shared_ptr<ReadOut> readOut(const ReadKey& key, Asker asker, bool* joined) {
     auto& out = readsOut();
     auto it = out.find(key);
-    *joined = it != out.end() && it->second->changes == changesOnTheRoad();
+    *joined = it != out.end() && it->second->changes == ChangeOnTheRoad::count();
     if (*joined) {
         it->second->askers.push_back(std::move(asker));
         return it->second;
     }
-    auto read = std::make_shared<ReadOut>(ReadOut{changesOnTheRoad(), {std::move(asker)}});
+    auto read = std::make_shared<ReadOut>(ReadOut{ChangeOnTheRoad::count(), {std::move(asker)}});
     out[key] = read;
     return read;
 }
@@ -232,6 +240,7 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
     } else {
         deliver = [delegate, tag, object, shortForm = style.shortForm, longForm = style.longForm, part,
                    hold = holdWhileOut(changes, holds)](HTTPRequestOperation& op, bool decrypt) {
+            changeAnswered(hold);
             OneTap::answer(part, [&] {
                 callForms(delegate, op, answerText(op, decrypt), tag, object, shortForm, longForm,
                           FormOrder::ShortThenLong);
@@ -400,6 +409,7 @@ void AllMethod::sendPlainJSON(const std::optional<std::string>& body, const Dele
     const bool get = requestType == AllMethod::GET;
     const bool changes = requestChangesServer(get ? "GET" : "POST", url);
     auto deliver = [delegate, tag, part, hold = holdWhileOut(changes)](HTTPRequestOperation& op) {
+        changeAnswered(hold);
         OneTap::answer(part, [&] {
             callForms(delegate, op, answerText(op, false), tag, Value(), true, false, FormOrder::ShortThenLong);
         });
@@ -452,6 +462,7 @@ void AllMethod::postSingleFile(const pf::Bytes& data, const Delegate& delegate, 
     auto shown = std::make_shared<std::optional<pf::ProgressHUDState>>();
     auto deliver = [delegate, tag, handedBack, shown, part = OneTap::join(),
                     hold = holdWhileOut(requestChangesServer("POST", url))](HTTPRequestOperation& op) {
+        changeAnswered(hold);
         OneTap::answer(part, [&] {
             if (*shown && pf::ProgressHUD::state() == **shown) pf::ProgressHUD::dismiss();
             callForms(delegate, op, answerText(op, false), tag, handedBack, true, true, FormOrder::LongThenShort);
@@ -486,6 +497,7 @@ void AllMethod::postFile(const pf::Bytes& data, const Value& para, const Delegat
 
     auto deliver = [delegate, tag, index, part = OneTap::join(),
                     hold = holdWhileOut(requestChangesServer("POST", url))](HTTPRequestOperation& op) {
+        changeAnswered(hold);
         OneTap::answer(part, [&] {
             if (auto* d = dynamic_cast<AFOperationIndexDelegate*>(delegate.get()))
                 d->afOperationAndIndex(op, answerText(op, false), tag, index);

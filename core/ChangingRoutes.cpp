@@ -1,6 +1,7 @@
 #include "core/ChangingRoutes.h"
 
 #include <atomic>
+#include <utility>
 
 #include "platform/foundation/Text.h"
 
@@ -71,16 +72,15 @@ bool requestChangesServer(std::string_view method, std::string_view url) {
 }
 
 namespace {
-// Moved on the main loop as a change goes; its token may end on the
-// network's thread with the operation that held it.
 std::atomic<std::uint64_t> changeCount{0};
 }  // namespace
 
-std::shared_ptr<void> changeOnTheRoad() {
-    ++changeCount;
-    return std::shared_ptr<void>(nullptr, [](void*) { ++changeCount; });
+ChangeOnTheRoad::ChangeOnTheRoad() { ++changeCount; }
+
+void ChangeOnTheRoad::answered() {
+    if (!std::exchange(answered_, true)) ++changeCount;
 }
 
-std::uint64_t changesOnTheRoad() { return changeCount.load(); }
+std::uint64_t ChangeOnTheRoad::count() { return changeCount.load(); }
 
 }  // namespace qv

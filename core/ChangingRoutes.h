@@ -15,7 +15,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,11 +50,22 @@ bool requestChangesServer(std::string_view method, std::string_view url);
 const std::vector<std::string>& changingHospitalCodes();
 
 // A change the road sends (the request layer's, the hospital-call frame's),
-// counted as it goes and again as its token ends (its answer handed over,
-// or dropped): a read sent before the count moved may not have seen it, so
-// a read asked after that never takes its answer (the request layer's
-// reads joined while out).
-std::shared_ptr<void> changeOnTheRoad();
-std::uint64_t changesOnTheRoad();
+// counted as it goes and again as its answer comes (`answered`, or as it
+// ends unanswered): a read sent before the count moved may not have seen
+// it, so a read asked after that never takes its answer (the request
+// layer's reads joined while out). Main thread, as every send and answer.
+class ChangeOnTheRoad {
+public:
+    ChangeOnTheRoad();
+    ~ChangeOnTheRoad() { answered(); }
+    ChangeOnTheRoad(const ChangeOnTheRoad&) = delete;
+    ChangeOnTheRoad& operator=(const ChangeOnTheRoad&) = delete;
+    void answered();
+    // How often the count has moved.
+    static std::uint64_t count();
+
+private:
+    bool answered_ = false;
+};
 
 }  // namespace qv

@@ -192,7 +192,7 @@ void HospitalCall::start(std::shared_ptr<void> holder) const {
     auto hold = changes(code) ? pf::ProgressHUD::hold() : nullptr;
     // Counted on the road while it goes: no read of the product server asked
     // meanwhile or after takes the answer of one sent before it.
-    auto going = changes(code) ? changeOnTheRoad() : nullptr;
+    auto going = changes(code) ? std::make_shared<ChangeOnTheRoad>() : nullptr;
     pf::DispatchQueue::createSerial(label)->async([call, holder = std::move(holder), part = std::move(part),
                                                    hold = std::move(hold), going = std::move(going)]() mutable {
         call->runHere([&call, &part](std::function<void()> step) {

@@ -618,8 +618,13 @@ TEST_F(RestLayerTest, AReadAskedWhileTheSameIsOutTakesItsAnswer) {
     ASSERT_TRUE(qvtest::waitFor([&] { return other->calls.size() == 3; }));
     AllMethod::postData(Value(), screen, list, AllMethod::GET, 1, Value(2), true);
     ASSERT_TRUE(qvtest::waitFor([&] { return reads("U1") == 2; }));
+    // Asked after the change was answered, as that read was: joined to it.
+    AllMethod::postData(Value(), screen, list, AllMethod::GET, 1, Value(3), true);
     server.releaseStalls();
-    answered(4);
+    answered(6);
+    pf::RunLoop::main().runFor(0.05);
+    EXPECT_EQ(reads("U1"), 2);
+    EXPECT_EQ(screen->calls.size(), 6u);
 }
 
 TEST_F(RestLayerTest, TheLayerHoldsTheDelegateUntilItsAnswer) {

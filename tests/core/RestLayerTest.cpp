@@ -602,11 +602,12 @@ TEST_F(RestLayerTest, AReadAskedWhileTheSameIsOutTakesItsAnswer) {
     EXPECT_EQ(forms(screen->calls), (std::vector<std::string>{"short", "long", "short", "long"}));
     EXPECT_EQ(screen->calls[1].object, Value(1));
     EXPECT_EQ(screen->calls[3].object, Value(2));
+    // Told of the joined read and of its own read of the other address, in
+    // whichever order the two answers came.
     ASSERT_EQ(other->calls.size(), 2u);
-    EXPECT_EQ(other->calls[0].tag, 3);
-    EXPECT_EQ(other->calls[1].tag, 4);
-    for (const Call& c : screen->calls) EXPECT_EQ(c.data, kAnswer);
-    EXPECT_EQ(other->calls[0].data, kAnswer);
+    EXPECT_EQ(other->calls[0].tag + other->calls[1].tag, 3 + 4);
+    for (const auto* calls : {&screen->calls, &other->calls})
+        for (const Call& c : *calls) EXPECT_EQ(c.data, kAnswer);
 
     // Out before a change and asked after it: read again.
     server.clearRequests();

@@ -2,6 +2,9 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "core/AllMethod.h"
 #include "core/AllMethodDelegate.h"
@@ -17,6 +20,7 @@
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/net/JSONRequestSerializer.h"
@@ -104,10 +108,83 @@ std::optional<std::string> encryptTail(const std::string& url, std::string_view 
 // (ProgressHUD::hold). One value of several sent in order (setInOrder)
 // holds nothing. A list's row that asks a change is known by its record's
 // key (pf::Standing::changeAsked).
-std::shared_ptr<void> holdWhileOut(bool changes, bool holds = true) {
+struct ChangeOut {
+    ChangeOnTheRoad going;
+    std::shared_ptr<void> hold;
+};
+std::shared_ptr<ChangeOut> holdWhileOut(bool changes, bool holds = true) {
     if (!changes) return nullptr;
     pf::Standing::changeAsked();
-    return holds ? pf::ProgressHUD::hold() : nullptr;
+    auto out = std::make_shared<ChangeOut>();
+    if (holds) out->hold = pf::ProgressHUD::hold();
+    return out;
+}
+// The change's answer has come (or it failed): reads asked from now on have
+// seen it.
+void changeAnswered(const std::shared_ptr<ChangeOut>& out) {
+    if (out) out->going.answered();
+}
+
+// A read out, by what it asks: the call's form, its flag and its plain
+// address (the whole request, and how its answer is read). A read asked
+// again while one of the same is out is not sent: it is answered with that
+// one, unless a change went or ended on the road since it was sent
+// (ChangeOnTheRoad), which it may not have seen. Each asker is told with
+// its own tag and object, in the order they asked; one that asked again
+// with the same tag and object is told once.
+struct Asker {
+    Delegate delegate;
+    long tag = 0;
+    Value object;
+    std::shared_ptr<OneTap::Part> part;
+};
+struct ReadOut {
+    std::uint64_t changes = 0;
+    std::vector<Asker> askers;
+};
+using ReadKey = std::tuple<const CallStyle*, bool, std::string>;
+std::map<ReadKey, std::shared_ptr<ReadOut>>& readsOut() {
+    static auto* out = [] {
+        auto* made = new std::map<ReadKey, std::shared_ptr<ReadOut>>();
+        pf::SharedState::registerReset([made] { made->clear(); });
+        return made;
+    }();
+    return *out;
+}
+
+// Joins the asker to a read of the key that is out and may answer it; else
+// none is out and the asker's read is out from now (the one answer).
+std::shared_ptr<ReadOut> readOut(const ReadKey& key, Asker asker, bool* joined) {
+    auto& out = readsOut();
+    auto it = out.find(key);
+    *joined = it != out.end() && it->second->changes == ChangeOnTheRoad::count();
+    if (*joined) {
+        it->second->askers.push_back(std::move(asker));
+        return it->second;
+    }
+    auto read = std::make_shared<ReadOut>(ReadOut{ChangeOnTheRoad::count(), {std::move(asker)}});
+    out[key] = read;
+    return read;
+}
+
+// The read answered: no later asker joins it, and each of its askers is told.
+void answerRead(const ReadKey& key, const std::shared_ptr<ReadOut>& read, HTTPRequestOperation& op,
+                const std::string& text, const CallStyle& style) {
+    auto& out = readsOut();
+    if (auto it = out.find(key); it != out.end() && it->second == read) out.erase(it);
+    for (std::size_t i = 0; i < read->askers.size(); ++i) {
+        const Asker& a = read->askers[i];
+        bool toldBefore = false;
+        for (std::size_t j = 0; j < i && !toldBefore; ++j) {
+            const Asker& b = read->askers[j];
+            toldBefore = b.delegate == a.delegate && b.tag == a.tag && b.object == a.object;
+        }
+        OneTap::answer(a.part, [&] {
+            if (!toldBefore)
+                callForms(a.delegate, op, text, a.tag, a.object, style.shortForm, style.longForm,
+                          FormOrder::ShortThenLong);
+        });
+    }
 }
 
 // The answer "fail" for a request that could not be sent at all.
@@ -151,13 +228,25 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
     auto part = OneTap::join();
     const bool get = requestType == AllMethod::GET;
     const bool changes = requestChangesServer(get ? "GET" : "POST", url);
-    auto deliver = [delegate, tag, object, shortForm = style.shortForm, longForm = style.longForm, part,
-                    hold = holdWhileOut(changes, holds)](HTTPRequestOperation& op, bool decrypt) {
-        OneTap::answer(part, [&] {
-            callForms(delegate, op, answerText(op, decrypt), tag, object, shortForm, longForm,
-                      FormOrder::ShortThenLong);
-        });
-    };
+    std::function<void(HTTPRequestOperation&, bool)> deliver;
+    if (get && !changes) {
+        ReadKey key{&style, isEncrypt, url};
+        bool joined = false;
+        auto read = readOut(key, Asker{delegate, tag, object, part}, &joined);
+        if (joined) return;
+        deliver = [key, read](HTTPRequestOperation& op, bool decrypt) {
+            answerRead(key, read, op, answerText(op, decrypt), *std::get<0>(key));
+        };
+    } else {
+        deliver = [delegate, tag, object, shortForm = style.shortForm, longForm = style.longForm, part,
+                   hold = holdWhileOut(changes, holds)](HTTPRequestOperation& op, bool decrypt) {
+            changeAnswered(hold);
+            OneTap::answer(part, [&] {
+                callForms(delegate, op, answerText(op, decrypt), tag, object, shortForm, longForm,
+                          FormOrder::ShortThenLong);
+            });
+        };
+    }
     bool decryptSuccess = style.decryptEverySuccess || !get || isEncrypt;
     auto success = [deliver, decryptSuccess](HTTPRequestOperation& op, const Value&) { deliver(op, decryptSuccess); };
     auto failure = [deliver](HTTPRequestOperation& op, const pf::NSError&) { deliver(op, true); };
@@ -320,6 +409,7 @@ void AllMethod::sendPlainJSON(const std::optional<std::string>& body, const Dele
     const bool get = requestType == AllMethod::GET;
     const bool changes = requestChangesServer(get ? "GET" : "POST", url);
     auto deliver = [delegate, tag, part, hold = holdWhileOut(changes)](HTTPRequestOperation& op) {
+        changeAnswered(hold);
         OneTap::answer(part, [&] {
             callForms(delegate, op, answerText(op, false), tag, Value(), true, false, FormOrder::ShortThenLong);
         });
@@ -372,6 +462,7 @@ void AllMethod::postSingleFile(const pf::Bytes& data, const Delegate& delegate, 
     auto shown = std::make_shared<std::optional<pf::ProgressHUDState>>();
     auto deliver = [delegate, tag, handedBack, shown, part = OneTap::join(),
                     hold = holdWhileOut(requestChangesServer("POST", url))](HTTPRequestOperation& op) {
+        changeAnswered(hold);
         OneTap::answer(part, [&] {
             if (*shown && pf::ProgressHUD::state() == **shown) pf::ProgressHUD::dismiss();
             callForms(delegate, op, answerText(op, false), tag, handedBack, true, true, FormOrder::LongThenShort);
@@ -406,6 +497,7 @@ void AllMethod::postFile(const pf::Bytes& data, const Value& para, const Delegat
 
     auto deliver = [delegate, tag, index, part = OneTap::join(),
                     hold = holdWhileOut(requestChangesServer("POST", url))](HTTPRequestOperation& op) {
+        changeAnswered(hold);
         OneTap::answer(part, [&] {
             if (auto* d = dynamic_cast<AFOperationIndexDelegate*>(delegate.get()))
                 d->afOperationAndIndex(op, answerText(op, false), tag, index);

@@ -1,5 +1,8 @@
 #include "core/ChangingRoutes.h"
 
+#include <atomic>
+#include <utility>
+
 #include "platform/foundation/Text.h"
 
 namespace qv {
@@ -67,5 +70,17 @@ bool requestChangesServer(std::string_view method, std::string_view url) {
         if (r.method == method && routeTakesPath(r.route, path)) return r.changes;
     return !get;
 }
+
+namespace {
+std::atomic<std::uint64_t> changeCount{0};
+}  // namespace
+
+ChangeOnTheRoad::ChangeOnTheRoad() { ++changeCount; }
+
+void ChangeOnTheRoad::answered() {
+    if (!std::exchange(answered_, true)) ++changeCount;
+}
+
+std::uint64_t ChangeOnTheRoad::count() { return changeCount.load(); }
 
 }  // namespace qv

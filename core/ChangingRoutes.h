@@ -14,6 +14,7 @@
 // this table both ways, so a list gone stale fails the tests.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,5 +48,24 @@ bool requestChangesServer(std::string_view method, std::string_view url);
 // favourite doctor added (20212), a number locked (20226), a card-account
 // charge (20604), a rating given (20902).
 const std::vector<std::string>& changingHospitalCodes();
+
+// A change the road sends (the request layer's, the hospital-call frame's),
+// counted as it goes and again as its answer comes (`answered`, or as it
+// ends unanswered): a read sent before the count moved may not have seen
+// it, so a read asked after that never takes its answer (the request
+// layer's reads joined while out). Main thread, as every send and answer.
+class ChangeOnTheRoad {
+public:
+    ChangeOnTheRoad();
+    ~ChangeOnTheRoad() { answered(); }
+    ChangeOnTheRoad(const ChangeOnTheRoad&) = delete;
+    ChangeOnTheRoad& operator=(const ChangeOnTheRoad&) = delete;
+    void answered();
+    // How often the count has moved.
+    static std::uint64_t count();
+
+private:
+    bool answered_ = false;
+};
 
 }  // namespace qv

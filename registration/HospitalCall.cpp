@@ -190,20 +190,23 @@ void HospitalCall::start(std::shared_ptr<void> holder) const {
     auto part = OneTap::join();
     if (changes(code)) pf::Standing::changeAsked();
     auto hold = changes(code) ? pf::ProgressHUD::hold() : nullptr;
-    pf::DispatchQueue::createSerial(label)->async(
-        [call, holder = std::move(holder), part = std::move(part), hold = std::move(hold)]() mutable {
-            call->runHere([&call, &part](std::function<void()> step) {
-                pf::dispatchSyncMain([&] {
-                    OneTap::answer(part, [&] {
-                        step();
-                        if (call->ended) call->ended();
-                    });
+    // Counted on the road while it goes: no read of the product server asked
+    // meanwhile or after takes the answer of one sent before it.
+    auto going = changes(code) ? std::make_shared<ChangeOnTheRoad>() : nullptr;
+    pf::DispatchQueue::createSerial(label)->async([call, holder = std::move(holder), part = std::move(part),
+                                                   hold = std::move(hold), going = std::move(going)]() mutable {
+        call->runHere([&call, &part](std::function<void()> step) {
+            pf::dispatchSyncMain([&] {
+                OneTap::answer(part, [&] {
+                    step();
+                    if (call->ended) call->ended();
                 });
             });
-            // The screen and the call's handlers go on the main queue.
-            pf::dispatchAsyncMain([holder = std::move(holder), call = std::move(call), part = std::move(part),
-                                   hold = std::move(hold)] { --running; });
         });
+        // The screen and the call's handlers go on the main queue.
+        pf::dispatchAsyncMain([holder = std::move(holder), call = std::move(call), part = std::move(part),
+                               hold = std::move(hold), going = std::move(going)] { --running; });
+    });
 }
 
 }  // namespace qv

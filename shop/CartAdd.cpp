@@ -32,7 +32,9 @@ void CartAdd::send() {
 }
 
 void CartAdd::added(const pf::Value& answer) {
-    if (!change_.lost(answer) && successIsTrue(answer)) landed_();
+    if (change_.lost(answer) || !successIsTrue(answer)) return;
+    landed_();
+    readCart_();
 }
 
 bool CartAdd::cartRead(const pf::Value& answer, const std::string& medicineId, std::int64_t read) {

@@ -23,7 +23,9 @@ class CartAdd {
 public:
     // The screen's side: the add (its answer to `added`), the cart list
     // asked with the number `nextRead` gives (its answer to `cartRead`) and
-    // what a piece that reached the cart shows.
+    // what a piece that reached the cart shows. A piece added is followed
+    // by a read of the cart; one found by a look is shown with the read that
+    // found it, and the cart is not read again.
     struct Screen {
         std::function<void()> send, readCart, landed;
     };

@@ -218,10 +218,7 @@ void QVKGuigeViewController::intoCar() {
     cartAdd_.tap();
 }
 
-void QVKGuigeViewController::pieceLanded() {
-    cartBar_->celebrate(dataDict_["images"][0]["imgUrl"].stringValue());
-    loadCarAmount();
-}
+void QVKGuigeViewController::pieceLanded() { cartBar_->celebrate(dataDict_["images"][0]["imgUrl"].stringValue()); }
 
 void QVKGuigeViewController::sendPiece() {
     saveOnePiece(shared_from_this(), pf::format("%@", medicineId_), medicineParam_, kGuigeSaveTag);

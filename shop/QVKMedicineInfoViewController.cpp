@@ -66,7 +66,6 @@ void QVKMedicineInfoViewController::intoCar() {
 
 void QVKMedicineInfoViewController::pieceLanded() {
     cartBar_->celebrate(dataDict_["images"][0]["imgUrl"].stringValue());
-    loadCarAmount();
 }
 
 void QVKMedicineInfoViewController::sendPiece() {

@@ -5,6 +5,8 @@
 //
 //   GET /__fault?mode=pass                    forward untouched (the start)
 //   GET /__fault?mode=delay&ms=4000           forward, the answer held 4 s
+//   GET /__fault?mode=hold                    forward, the answer held until the fault is
+//                                             set again (then it goes)
 //   GET /__fault?mode=status&code=500         answer 500, forward nothing
 //   GET /__fault?mode=garbage                 answer 200 with bytes of no sense
 //   GET /__fault?mode=empty                   answer 200 with no body
@@ -38,6 +40,12 @@ export function startFaultProxy(listenPort, target, initial = {}) {
   const upstream = new URL(target);
   let fault = { mode: 'pass', ...initial };
   const seen = [];
+  // The answers held (mode=hold), sent as the fault is set again.
+  const held = [];
+  const setFault = (next) => {
+    fault = next;
+    for (const release of held.splice(0)) release();
+  };
   const matches = (req) => !fault.match || new RegExp(fault.match).test(req.url);
 
   const forward = (req, body, deliver) => {
@@ -57,7 +65,7 @@ export function startFaultProxy(listenPort, target, initial = {}) {
   const server = http.createServer((req, res) => {
     if (req.url.startsWith('/__fault')) {
       const q = new URL(req.url, 'http://x').searchParams;
-      if (q.has('mode')) fault = Object.fromEntries(q.entries());
+      if (q.has('mode')) setFault(Object.fromEntries(q.entries()));
       res.writeHead(200, { 'content-type': 'application/json' });
       res.end(JSON.stringify({ fault, seen: seen.slice(-200) }));
       return;
@@ -86,6 +94,9 @@ export function startFaultProxy(listenPort, target, initial = {}) {
       switch (f.mode) {
         case 'delay':
           forward(req, body, (s, h, d) => setTimeout(() => send(s, h, d), Number(f.ms || 4000)));
+          break;
+        case 'hold':
+          forward(req, body, (s, h, d) => held.push(() => send(s, h, d)));
           break;
         case 'status':
           send(Number(f.code || 500), { 'content-type': 'text/plain' }, Buffer.from('Internal Server Error'));
@@ -160,7 +171,7 @@ export function startFaultProxy(listenPort, target, initial = {}) {
     server.once('error', reject);
     server.listen(listenPort, '127.0.0.1', () => resolve({
       port: server.address().port,
-      set: (next) => { fault = { mode: 'pass', ...next }; },
+      set: (next) => setFault({ mode: 'pass', ...next }),
       seen,
       close: () => new Promise((r) => { server.closeAllConnections(); server.close(() => r()); }),
     }));

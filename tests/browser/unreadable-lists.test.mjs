@@ -9,7 +9,8 @@
 // cart whose list does not come whole or sensible (behind the fault proxy)
 // says it was not read, with no 去结算, never that it is empty, and reads
 // it again at the next visit. 咨询记录 and the 订单 tab's segments whose lists
-// are not read (behind the fault proxy, in every way), and the registrations
+// are not read (behind the fault proxy, in every way; a status tapped while
+// the tab's first read is out takes that read), and the registrations
 // of 挂号记录 that cannot be read, say so in their place, with no rows of
 // another list, and a tap there reads them again. Screenshots go to
 // <build>/browser/.
@@ -18,8 +19,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  answerAlert, atRest, bindDemoCard, enciphered, openPage, pageProblems, shots, signInDemoUser, startApplication, test,
-  useBrowser, whenStill,
+  answerAlert, atRest, bindDemoCard, enciphered, openPage, pageProblems, sent, shots, signInDemoUser, startApplication,
+  stoodAt, test, useBrowser, waitUntil, whenStill,
 } from './support.mjs';
 
 useBrowser();
@@ -277,8 +278,29 @@ test('咨询记录 and the 订单 segments whose lists are not read say so in th
     await records.waitFor();
   }
 
-  // 订单: from one segment to the other whose list is not read.
+  // 订单, 已付款 tapped as soon as it stands while the tab's first read of
+  // the medicine orders is out: that read answers the tap, none goes again,
+  // and the paid order alone shows.
+  const medicineReads = () => sent(proxies.product, 'GET', 'medicineOrder/orderList/10001');
+  const readsBefore = medicineReads();
+  proxies.product.set({ mode: 'hold', match: medicines });
   await screen.getByRole('tab', { name: '订单' }).click();
+  const paid = screen.getByRole('button', { name: '已付款', exact: true });
+  await paid.waitFor();
+  const at = await paid.boundingBox();
+  await stoodAt(page, at.x + at.width / 2, at.y + at.height / 2);
+  await page.mouse.click(at.x + at.width / 2, at.y + at.height / 2);
+  await waitUntil('已付款 chosen', async () => (await paid.getAttribute('aria-pressed')) === 'true');
+  assert.equal(await screen.getByText('阿莫西林胶囊', { exact: true }).count(), 0, 'the read is still out');
+  proxies.product.set({ mode: 'pass' });
+  await shows('阿莫西林胶囊');
+  await atRest(page);
+  assert.equal(medicineReads(), readsBefore + 1);
+  assert.equal(await screen.getByText('复方丹参片', { exact: true }).count(), 0);
+  await page.screenshot({ path: path.join(shots, 'orders-paid-at-once.png') });
+
+  // 订单: from one segment to the other whose list is not read.
+  await screen.getByRole('button', { name: '待付款', exact: true }).click();
   await shows('复方丹参片');
   const consultationRow = screen.getByText(/^宝宝湿疹反复/);
   for (const [name, fault] of listFailures) {

@@ -2,6 +2,8 @@
 // HTTP on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/AllMethod.h"
 #include "core/AllMethodDelegate.h"
 #include "core/ChangingRoutes.h"
@@ -563,6 +565,67 @@ TEST_F(RestLayerTest, PostFileAnswersThroughTheIndexForm) {
     EXPECT_EQ(screen->calls[0].form, "index");
     EXPECT_EQ(screen->calls[0].index, 2);
     EXPECT_EQ(screen->calls[0].data, R"({"success":"true"})");
+}
+
+// A read asked while the same is out (a list's status tapped as the
+// screen's first read of it goes, a cart read by a tap as the page's own
+// goes) is not sent again: it waits for that read's answer, and each asker
+// is told in the order they asked with its own tag and object; a screen
+// asking the same again with the same tag and object is told once. Another
+// address is read on its own, and a read asked after a change went is sent
+// anew: the one out may not have seen the change.
+TEST_F(RestLayerTest, AReadAskedWhileTheSameIsOutTakesItsAnswer) {
+    const std::string route = "/vudadedUza/rest/cart/cartList/{user}";
+    server.route("GET", route, peers::RouteEffect::Reads, Answer::text(kAnswer));
+    server.route("POST", "/vudadedUza/rest/cart/save", peers::RouteEffect::Changes, Answer::text(kAnswer));
+    const auto reads = [&](const std::string& user) {
+        auto all = server.requests();
+        return std::count_if(all.begin(), all.end(), [&](const RecordedRequest& r) {
+            return r.decryptedPath == "/vudadedUza/rest/cart/cartList/" + user;
+        });
+    };
+    const std::string list = qv::restBase() + "/cart/cartList/U1";
+    auto other = std::make_shared<LongFormScreen>();
+    server.fail("GET", route, Fault::stall());
+    AllMethod::postData(Value(), screen, list, AllMethod::GET, 1, Value(1), true);
+    AllMethod::postData(Value(), screen, list, AllMethod::GET, 1, Value(1), true);
+    AllMethod::postData(Value(), screen, list, AllMethod::GET, 1, Value(2), true);
+    AllMethod::postData(Value(), other, list, AllMethod::GET, 3, Value(), true);
+    AllMethod::postData(Value(), other, qv::restBase() + "/cart/cartList/U2", AllMethod::GET, 4, Value(), true);
+    ASSERT_TRUE(qvtest::waitFor([&] { return reads("U1") == 1 && reads("U2") == 1; }));
+    server.releaseStalls();
+    answered(4);
+    ASSERT_TRUE(qvtest::waitFor([&] { return other->calls.size() >= 2; }));
+    pf::RunLoop::main().runFor(0.05);
+    EXPECT_EQ(reads("U1"), 1);
+    ASSERT_EQ(screen->calls.size(), 4u);
+    EXPECT_EQ(forms(screen->calls), (std::vector<std::string>{"short", "long", "short", "long"}));
+    EXPECT_EQ(screen->calls[1].object, Value(1));
+    EXPECT_EQ(screen->calls[3].object, Value(2));
+    // Told of the joined read and of its own read of the other address, in
+    // whichever order the two answers came.
+    ASSERT_EQ(other->calls.size(), 2u);
+    EXPECT_EQ(other->calls[0].tag + other->calls[1].tag, 3 + 4);
+    for (const auto* calls : {&screen->calls, &other->calls})
+        for (const Call& c : *calls) EXPECT_EQ(c.data, kAnswer);
+
+    // Out before a change and asked after it: read again.
+    server.clearRequests();
+    screen->calls.clear();
+    server.fail("GET", route, Fault::stall());
+    AllMethod::postData(Value(), screen, list, AllMethod::GET, 1, Value(1), true);
+    ASSERT_TRUE(qvtest::waitFor([&] { return reads("U1") == 1; }));
+    AllMethod::postData(Value(), other, qv::restBase() + "/cart/save", AllMethod::POST, 5, Value(), true);
+    ASSERT_TRUE(qvtest::waitFor([&] { return other->calls.size() == 3; }));
+    AllMethod::postData(Value(), screen, list, AllMethod::GET, 1, Value(2), true);
+    ASSERT_TRUE(qvtest::waitFor([&] { return reads("U1") == 2; }));
+    // Asked after the change was answered, as that read was: joined to it.
+    AllMethod::postData(Value(), screen, list, AllMethod::GET, 1, Value(3), true);
+    server.releaseStalls();
+    answered(6);
+    pf::RunLoop::main().runFor(0.05);
+    EXPECT_EQ(reads("U1"), 2);
+    EXPECT_EQ(screen->calls.size(), 6u);
 }
 
 TEST_F(RestLayerTest, TheLayerHoldsTheDelegateUntilItsAnswer) {

@@ -154,9 +154,10 @@ TEST_F(MedicineDetailTest, AddingAPieceSendsTheRecordThenCountsTheCartFliesThePi
 }
 
 // The piece reached the cart and the answer was lost: the cart is read
-// before anything is said, and the piece there is told as added; when the
-// cart cannot be read it is not known, and the next tap reads the cart
-// before it adds. One piece however the person retries.
+// before anything is said, and the piece there is told as added, the cart
+// shown as that read found it (not read once more); when the cart cannot
+// be read it is not known, and the next tap reads the cart before it adds.
+// One piece however the person retries.
 TEST_F(MedicineDetailTest, APieceWhoseAnswerIsLostIsLookedForInTheCartBeforeAnotherIsAdded) {
     for (bool cartFailsOnce : {false, true}) {
         SCOPED_TRACE(cartFailsOnce ? "the cart not read at first" : "the cart read");
@@ -182,6 +183,7 @@ TEST_F(MedicineDetailTest, APieceWhoseAnswerIsLostIsLookedForInTheCartBeforeAnot
             settleNetwork();
         } else {
             EXPECT_TRUE(alertMessages().empty());
+            EXPECT_EQ(sent("cart/cartList/10001"), lists + 1) << "the look's read alone";
         }
         EXPECT_TRUE(seen("加入购物车成功！"));
         until([&] { return badge(*detail) == more; }, "the cart counted again");
@@ -190,11 +192,11 @@ TEST_F(MedicineDetailTest, APieceWhoseAnswerIsLostIsLookedForInTheCartBeforeAnot
     }
 }
 
-// A tap before the page's cart read has come back: the cart is read before
-// the piece goes, so that a lost answer is told by what the cart held just
-// before; the read that crossed it, answered last, is neither counted nor
-// shown. One piece, told as added, and the badge shows the cart as it is.
-TEST_F(MedicineDetailTest, ACartReadThatCrossesALostAddNeitherMisleadsTheLookNorTheBadge) {
+// A tap before the page's cart read has come back: the piece goes once the
+// cart is read, so that a lost answer is told by what the cart held just
+// before; the tap's read is the page's, still out, not a second one. One
+// piece, told as added, and the badge shows the cart as it is.
+TEST_F(MedicineDetailTest, ATapWhileThePagesCartReadIsOutWaitsForItBeforeTheLostAdd) {
     struct Held {
         std::mutex mutex;
         std::int64_t pieces = 0;
@@ -223,7 +225,7 @@ TEST_F(MedicineDetailTest, ACartReadThatCrossesALostAddNeitherMisleadsTheLookNor
                          pieces = held->pieces;
                          first = ++held->reads == 1;
                      }
-                     // The page's first read is answered only after the add.
+                     // The page's first read is answered only after the tap.
                      if (first) opened.wait_for(std::chrono::seconds(10));
                      return cart(pieces);
                  });
@@ -245,12 +247,19 @@ TEST_F(MedicineDetailTest, ACartReadThatCrossesALostAddNeitherMisleadsTheLookNor
     };
     until([&] { return reads() == 1; }, "the page's cart read on its way");
     ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
-    until([&] { return seen("加入购物车成功！") && badge(*detail) == "1"; }, "the piece told as added and counted");
-    // The page's first read is answered last.
+    // The page's read is awaited, not asked again, and nothing is added meanwhile.
+    EXPECT_FALSE(qvtest::waitFor(
+        [&] {
+            pf::UIEvents::settle();
+            return reads() > 1 || sent("cart/save") > 0;
+        },
+        0.5));
     gate->set_value();
+    until([&] { return seen("加入购物车成功！") && badge(*detail) == "1"; }, "the piece told as added and counted");
     settleNetwork();
     EXPECT_TRUE(alertMessages().empty());
     EXPECT_EQ(sent("cart/save"), 1u);
+    EXPECT_EQ(reads(), 2) << "the page's read and the look";
     EXPECT_EQ(badge(*detail), "1");
 }
 

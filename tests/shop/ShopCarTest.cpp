@@ -361,9 +361,12 @@ TEST_F(ShopCarTest, ACartThatCouldNotBeReadIsSaidAndReadAgainAtTheNextVisit) {
         auto cart = openCart();
         ASSERT_EQ(total(cart), "41.8");
 
-        // To a medicine and back: the visit's list fails.
+        // To a medicine and back: the visit's list fails. (The medicine's
+        // own read of the cart answered first: one still out would answer
+        // the visit too.)
         ASSERT_TRUE(pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {0, 0}));
         finishAnimations();
+        settleNetwork();
         if (c.fault) server.fail("GET", list, *c.fault);
         else server.route("GET", list, peers::RouteEffect::Reads, *c.answer);
         const std::size_t loads = sent("cart/cartList/");

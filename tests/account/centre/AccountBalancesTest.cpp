@@ -113,6 +113,9 @@ TEST_F(AccountBalancesTest, OpensOnTheChosenTabAfterRequestingTheThreeFirstPages
         EXPECT_EQ(seen("30个"), c.tab == 1);
         EXPECT_TRUE(pf::Inspector::buttonWithTitle("使用规则"));
         EXPECT_DOUBLE_EQ(table()->convertRectToView(table()->bounds(), nullptr).origin.x, 0);
+        // Its three reads answered: one still out would answer the next
+        // screen's too.
+        settleNetwork();
         nav_->popViewControllerAnimated(false);
         finishAnimations();
     }

@@ -41,6 +41,7 @@ void QWZRegister2ViewController::viewDidLoad() {
         AccountForms::field(pf::CGRectMake(20, 50, W - 170, 40), "请输入验证码", pf::UIKeyboardType::NumberPad);
     view()->addSubview(verifyNumberTextField_);
     timeButton_ = AccountForms::resendButton(pf::CGRectMake(W - 140, 50, 120, 40));
+    timeButton_->setAccessibilityLabel("重新发送验证码");
     timeButton_->addTarget(shared_from_this(),
                            "resendVerifyNumber:", oneTap([weak](const std::shared_ptr<pf::NSObject>& sender) {
                                if (auto s = weak.lock()) s->resendVerifyNumber(sender);

@@ -43,6 +43,7 @@ void QWZResetPasswordViewController2::viewDidLoad() {
         view()->addSubview(field);
     }
     timeButton_ = AccountForms::resendButton(pf::CGRectMake(W - 120, 20, 100, 40));
+    timeButton_->setAccessibilityLabel("重新发送");
     timeButton_->addTarget(shared_from_this(),
                            "resendVerifyCodeAction:", oneTap([weak](const std::shared_ptr<pf::NSObject>& sender) {
                                if (auto s = weak.lock()) s->resendVerifyCodeAction(sender);

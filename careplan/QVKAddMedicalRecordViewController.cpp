@@ -294,6 +294,7 @@ std::shared_ptr<pf::UITableViewCell> QVKAddMedicalRecordViewController::numberCe
     auto icon = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     icon->setFrame(pf::CGRectMake(15, 10, 15, 15));
     icon->setBackgroundImage(pf::UIImage::imageNamed(adds ? "cell_add" : "cell_del"), pf::UIControlStateNormal);
+    icon->setAccessibilityLabel(adds ? "添加编号" : "删除编号");
     std::weak_ptr<pf::UIButton> weakIcon = icon;
     icon->addTarget(
         me, adds ? "addNumber:" : "delNumber:",

@@ -115,6 +115,7 @@ void QVKConversationViewController::viewDidLoad() {
     addFileButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     addFileButton_->setFrame(pf::CGRectMake(8, 10, 35, 35));
     addFileButton_->setAccessibilityIdentifier("addFileButton");
+    addFileButton_->setAccessibilityLabel("添加附件");
     addFileButton_->setBackgroundImage(pf::UIImage::imageNamed("message_add"), pf::UIControlStateNormal);
     onTap(addFileButton_, "showBottomMenu:", [](auto& s) { s.showBottomMenu(); });
     bottomView_->addSubview(addFileButton_);
@@ -290,6 +291,7 @@ std::shared_ptr<pf::UITableViewCell> QVKConversationViewController::tableViewCel
         auto voice = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         voice->setTag(kVoiceButtonTag);
         voice->setAccessibilityIdentifier("voiceAttachment");
+        voice->setAccessibilityLabel("播放语音");
         voice->setBackgroundColor(RGB(36, 167, 242));
         std::weak_ptr<pf::UIButton> weakVoice = voice;
         voice->addTarget(

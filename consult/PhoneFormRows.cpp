@@ -113,6 +113,7 @@ void QVKTextFiledCell::creatImageView(int a, const std::string& url) {
     auto thumbnail = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     thumbnail->setFrame(pf::CGRectMake(15 + 60.0 * p, 0, 50, 50));
     thumbnail->setBackgroundColor(pf::UIColor::grayColor());
+    thumbnail->setAccessibilityLabel("查看图片");
     thumbnail->setTag(k + 201);
     std::weak_ptr<pf::UIButton> weakThumb = thumbnail;
     thumbnail->addTarget(pf::action(*this, "clickImag:",
@@ -129,6 +130,7 @@ void QVKTextFiledCell::creatImageView(int a, const std::string& url) {
     auto badge = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     badge->setFrame(pf::CGRectMake(55 + 60.0 * p, 0, 15, 15));
     badge->setImage(pf::UIImage::imageNamed("cell_del"), pf::UIControlStateNormal);
+    badge->setAccessibilityLabel("删除图片");
     badge->setTag(k + 401);
     std::weak_ptr<pf::UIButton> weakBadge = badge;
     badge->addTarget(pf::action(*this, "dele:",

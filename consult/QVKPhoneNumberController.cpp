@@ -61,6 +61,7 @@ void QVKPhoneNumberController::viewDidLoad() {
     auto clear = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     clear->setFrame(pf::CGRectMake(0, 0, 36, 36));
     clear->setImage(pf::UIImage::imageNamed("cancel"), pf::UIControlStateNormal);
+    clear->setAccessibilityLabel("清除号码");
     onTap(*clear, "clearNumber", &QVKPhoneNumberController::clearNumber);
     phoneNumberFiled_->setRightView(clear);
     phoneNumberFiled_->setRightViewMode(pf::UITextFieldViewMode::WhileEditing);

@@ -70,9 +70,11 @@ void QVKQuickAskViewController::viewDidLoad() {
     bar->setBackgroundColor(pf::UIColor::whiteColor());
     // The action is a function of the screen, not a member pointer (see the
     // picture consultation's buttons).
-    auto half = [&](pf::CGFloat x, const char* icon, const char* selector, void (*action)(QVKQuickAskViewController&)) {
+    auto half = [&](pf::CGFloat x, const char* icon, const char* name, const char* selector,
+                    void (*action)(QVKQuickAskViewController&)) {
         auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         b->setFrame(pf::CGRectMake(x, 0, W / 2, 40));
+        b->setAccessibilityLabel(name);
         auto image = std::make_shared<pf::UIImageView>(pf::CGRectMake(67, 8.5, 25, 25));
         image->setImage(pf::UIImage::imageNamed(icon));
         b->addSubview(image);
@@ -85,9 +87,10 @@ void QVKQuickAskViewController::viewDidLoad() {
         bar->addSubview(b);
         return b;
     };
-    voiceButton_ = half(0, "voiceNormal", "voiceAction", [](QVKQuickAskViewController& s) { s.startVoiceInput(); });
-    pictureButton_ =
-        half(W / 2, "photoNormal", "photoAction", [](QVKQuickAskViewController& s) { s.showPictureSheet(); });
+    voiceButton_ =
+        half(0, "voiceNormal", "语音输入", "voiceAction", [](QVKQuickAskViewController& s) { s.startVoiceInput(); });
+    pictureButton_ = half(W / 2, "photoNormal", "添加图片", "photoAction",
+                          [](QVKQuickAskViewController& s) { s.showPictureSheet(); });
     auto divider = std::make_shared<pf::UIView>(pf::CGRectMake(W / 2, 8.5, 1, 25));
     divider->setBackgroundColor(pf::UIColor::rgb255(137, 137, 137));
     bar->addSubview(divider);

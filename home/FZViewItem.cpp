@@ -38,6 +38,7 @@ std::shared_ptr<FZViewItem> FZViewItem::initWithFrame(const pf::CGRect& frame, l
 void FZViewItem::setModel(const pf::Value& record) {
     model_ = record;
     icon_->setBackgroundImage(pf::UIImage::imageNamed(record["imageName"].str()), pf::UIControlStateNormal);
+    icon_->setAccessibilityLabel(record["title"].str());
     title_->setText(record["title"].str());
 }
 

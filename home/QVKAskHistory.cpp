@@ -69,6 +69,7 @@ QVKAskHistory::QVKAskHistory(const Value& record) : pf::UITableViewCell(pf::UITa
         button->setFrame(pf::CGRectMake(i * column, 0, column, height));
         button->setBackgroundColor(pf::UIColor::clearColor());
         button->setTag(11 + i);
+        button->setAccessibilityLabel(services[i].title);
         button->setEnabled(services[i].offered || (i == 0 && freeClinic));
         std::weak_ptr<pf::UIButton> weak = button;
         button->addTarget(pf::action(*this, "modelClick:",

@@ -95,6 +95,8 @@ void QVKSearchViewController::buildHotKeywords(const Value& words) {
         b->setContentEdgeInsets({0, 10, 0, 0});
         Value word = NSArray_QVKarray::objectAtAt(numArray_, static_cast<std::size_t>(i));
         if (word.isString()) b->setTitle(word.str(), pf::UIControlStateNormal);
+        // A place without a keyword draws nothing and is nothing to press.
+        b->setHidden(!word.isString() || word.str().empty());
         b->setTitleColor(i == 0 || i == 6 ? pf::UIColor::greenColor()
                          : i == 7         ? pf::UIColor::orangeColor()
                                           : pf::UIColor::blackColor(),

@@ -83,6 +83,7 @@ void DoctorList::viewDidLoad() {
     dateButton->setFrame(pf::CGRectMake(0, 0, size.width / 2, size.height / 2));
     dateButton->setBackgroundImage(image, pf::UIControlStateNormal);
     dateButton->setAccessibilityIdentifier("btn_date_picker");
+    dateButton->setAccessibilityLabel("选择日期");
     auto weak = weakSelf<DoctorList>();
     dateButton->addTarget(
         nullptr, "showPickerWithAnimation:",

@@ -40,6 +40,7 @@ void LMComBoxView::defaultSettings() {
     titleLabel_->setTextAlignment(pf::NSTextAlignment::Center);
     titleLabel_->setBackgroundColor(pf::UIColor::clearColor());
     button->addSubview(titleLabel_);
+    showTitle("");
 
     arrow_ = std::make_shared<pf::UIImageView>(pf::UIImage::imageNamed(arrowImgName_));
     pf::CGFloat aw = arrow_->frame().size.width;
@@ -74,7 +75,7 @@ void LMComBoxView::defaultSettings() {
 void LMComBoxView::reloadData() {
     if (listTable_) listTable_->reloadData();
     if (count() == 0) {
-        if (titleLabel_) titleLabel_->setText(emptyTitle_);
+        showTitle(emptyTitle_);
         return;
     }
     if (defaultIndex_ < 0 || static_cast<std::size_t>(defaultIndex_) >= count()) defaultIndex_ = 0;
@@ -83,8 +84,15 @@ void LMComBoxView::reloadData() {
 
 void LMComBoxView::setCurrentTitle(std::int64_t index) {
     Value card = (*titlesList_)[static_cast<std::size_t>(index)];
-    if (titleLabel_) titleLabel_->setText(titleOfCard(card));
+    showTitle(titleOfCard(card));
     HospitalContext::setPatient(card);
+}
+
+// The bar says the card chosen; without one, it is still the card chooser.
+void LMComBoxView::showTitle(const std::string& text) {
+    if (!titleLabel_) return;
+    titleLabel_->setText(text);
+    if (auto button = titleLabel_->superview()) button->setAccessibilityLabel(text.empty() ? "选择就诊卡" : "");
 }
 
 void LMComBoxView::turnArrow() {
@@ -196,7 +204,7 @@ std::shared_ptr<pf::UITableViewCell> LMComBoxView::tableViewCellForRowAtIndexPat
 }
 
 void LMComBoxView::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
-    titleLabel_->setText(titleOfCard((*titlesList_)[static_cast<std::size_t>(ip.row)]));
+    showTitle(titleOfCard((*titlesList_)[static_cast<std::size_t>(ip.row)]));
     close();
     if (auto d = delegate_.lock()) d->selectAtIndexInCombox(static_cast<std::int32_t>(ip.row), *this);
     auto self = this->self<LMComBoxView>();

@@ -64,6 +64,7 @@ private:
     void open();
     void close();
     void turnArrow();
+    void showTitle(const std::string& text);
 
     TitlesList titlesList_;
     std::int32_t defaultIndex_ = 0;

@@ -200,9 +200,11 @@ std::shared_ptr<pf::UITableViewCell> QVKAppointCtrl::descriptionCell() {
     auto divider = std::make_shared<pf::UIView>(pf::CGRectMake(W / 2, 8, 1, 24));
     divider->setBackgroundColor(grey(137));
     bar->addSubview(divider);
-    auto icon = [&](pf::CGFloat x, const char* image, std::int64_t tag, void (QVKAppointCtrl::*method)()) {
+    auto icon = [&](pf::CGFloat x, const char* image, const char* name, std::int64_t tag,
+                    void (QVKAppointCtrl::*method)()) {
         auto b = std::make_shared<pf::UIButton>(pf::CGRectMake(x, 8.5, 25, 25));
         b->setImage(pf::UIImage::imageNamed(image), pf::UIControlStateNormal);
+        b->setAccessibilityLabel(name);
         b->setTag(tag);
         auto weak = weakSelf<QVKAppointCtrl>();
         b->addTarget(
@@ -213,8 +215,8 @@ std::shared_ptr<pf::UITableViewCell> QVKAppointCtrl::descriptionCell() {
             pf::UIControlEventTouchUpInside);
         bar->addSubview(b);
     };
-    icon(67, "voiceNormal", 1, &QVKAppointCtrl::leftTap);
-    icon(W / 2 + 67, "photoNormal", 2, &QVKAppointCtrl::rightTap);
+    icon(67, "voiceNormal", "语音输入", 1, &QVKAppointCtrl::leftTap);
+    icon(W / 2 + 67, "photoNormal", "添加图片", 2, &QVKAppointCtrl::rightTap);
     content->addSubview(bar);
     return cell;
 }

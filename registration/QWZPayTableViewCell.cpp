@@ -10,6 +10,7 @@ QWZPayTableViewCell::QWZPayTableViewCell(const std::string& reuseIdentifier)
     pf::CGFloat W = screenWidth();
     radioButton = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     radioButton->setFrame(pf::CGRectMake(10, 13, 30, 30));
+    radioButton->setAccessibilityLabel("勾选");
     contentView()->addSubview(radioButton);
     departmentLabel = cellLabel(*this, 50, 8, W - 160, 16);
     dateLabel = cellLabel(*this, 50, 30, W - 160, 13);

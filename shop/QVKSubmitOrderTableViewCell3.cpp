@@ -14,6 +14,7 @@ std::shared_ptr<QVKSubmitOrderTableViewCell3> QVKSubmitOrderTableViewCell3::init
     cell->sw_ = std::make_shared<pf::UISwitch>(pf::CGRectMake(screenWidth() - 60, 5, 50, 20));
     cell->sw_->setTintColor(grey(242));
     cell->sw_->setThumbTintColor(RGB(77, 187, 254));
+    cell->sw_->setAccessibilityLabel("发票信息");
     std::weak_ptr<QVKSubmitOrderTableViewCell3> weak = cell;
     cell->sw_->addTarget(
         cell, "switchIsChanged:",

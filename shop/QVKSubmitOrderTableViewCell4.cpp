@@ -52,6 +52,7 @@ void QVKSubmitOrderTableViewCell4::createLable() {
     selectBtn_->setImage(pf::UIImage::imageNamed("对号"), pf::UIControlStateNormal);
     selectBtn_->setImage(pf::UIImage::imageNamed("对号2"), pf::UIControlStateSelected);
     selectBtn_->setTag(34);
+    selectBtn_->setAccessibilityLabel("明细");
     selectBtn_->setSelected(false);
     selectBtn_->addTarget(
         pf::action(*this, "btnTouched:",

@@ -57,6 +57,8 @@ QVKDocIconCell::QVKDocIconCell(const Value& record) : pf::UITableViewCell(pf::UI
 }
 
 void QVKDocIconCell::showFollowState(pf::UIButton& button, const std::string& flag) {
+    // Its title names it; without one, a press asks to stop following.
+    button.setAccessibilityLabel(flag == "0" || flag == "1" ? "" : "取消关注");
     if (flag == "0") {
         button.setTitle("关注", pf::UIControlStateNormal);
         button.setImage(pf::UIImage::imageNamed("空心"), pf::UIControlStateNormal);

@@ -88,6 +88,7 @@ void UUInputFunctionView::build() {
     btnSendMessage_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(12));
     btnSendMessage_->setImage(UIImage::imageNamed("image_icon_unselect"), UIControlStateNormal);
     btnSendMessage_->setImage(UIImage::imageNamed("image_icon_select"), UIControlStateHighlighted);
+    btnSendMessage_->setAccessibilityLabel("添加图片");
     btnSendMessage_->addTarget(self<pf::NSObject>(), "sendMessage:", act(&UUInputFunctionView::sendMessage),
                                pf::UIControlEventTouchUpInside);
     addSubview(btnSendMessage_);

@@ -41,6 +41,7 @@ UUMessageCell::UUMessageCell(pf::UITableViewCellStyle style, std::string reuseId
     btnHeadImage_ = std::make_shared<pf::UIButton>(pf::CGRectZero, pf::UIButtonType::Custom);
     btnHeadImage_->layer()->cornerRadius = 20;
     btnHeadImage_->setClipsToBounds(true);
+    btnHeadImage_->setAccessibilityLabel("头像");
     btnHeadImage_->addTarget(pf::action(*this, "btnHeadImageClick:", [this](auto&) { btnHeadImageClick(); }),
                              pf::UIControlEventTouchUpInside);
     headImageBackView_->addSubview(btnHeadImage_);
@@ -111,6 +112,11 @@ void UUMessageCell::setMessageFrame(std::shared_ptr<UUMessageFrame> frame) {
     }
 
     btnContent_->setTitle("", UIControlStateNormal);
+    // A text bubble is named by its text; a voice or a picture by what a
+    // press on it does.
+    btnContent_->setAccessibilityLabel(m.type == UUMessageTypeVoice     ? "播放语音"
+                                       : m.type == UUMessageTypePicture ? "查看图片"
+                                                                        : "");
     btnContent_->voiceBackView()->setHidden(true);
     btnContent_->backImageView()->setHidden(true);
     btnContent_->setFrame(messageFrame_->contentF());

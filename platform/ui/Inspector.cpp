@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/TabBarControllerBase.h"
@@ -165,23 +166,101 @@ std::string Inspector::spokenName(const UIView& control) {
     return texts;
 }
 
-std::vector<std::string> Inspector::controlsWithoutName() {
-    std::vector<std::string> out;
+namespace {
+// The name of the picture a control shows: its image, else its
+// background, else the first a view inside it shows.
+std::string pictureOf(const UIView& view) {
+    auto nameOf = [](const std::shared_ptr<UIImage>& image) { return image ? image->name() : std::string(); };
+    if (auto b = dynamic_cast<const UIButton*>(&view)) {
+        if (auto n = nameOf(b->currentImage()); !n.empty()) return n;
+        if (auto n = nameOf(b->currentBackgroundImage()); !n.empty()) return n;
+    }
+    if (auto i = dynamic_cast<const UIImageView*>(&view); i && !nameOf(i->image()).empty()) return nameOf(i->image());
+    for (const auto& s : view.subviews())
+        if (!s->isHidden())
+            if (auto n = pictureOf(*s); !n.empty()) return n;
+    return {};
+}
+
+// Whether a person can press the view: a button or a switch that takes
+// touches (it and every view around it) and does something when pressed
+// (an action or a gesture on it). A picture drawn by a button that takes
+// no touches (an arrow beside a title) or that nothing listens to (a mark
+// beside a field) is not a control.
+bool isPressable(const UIView& view) {
+    auto control = dynamic_cast<const UIControl*>(&view);
+    if (!control || (!dynamic_cast<const UIButton*>(&view) && !dynamic_cast<const UISwitch*>(&view))) return false;
+    for (const UIView* around = &view; around; around = around->superviewPointer())
+        if (!around->isUserInteractionEnabled()) return false;
+    return !control->targets().empty() || !view.gestureRecognizers().empty();
+}
+
+// The controls among the views, in order, that a screen reader would speak
+// no name or a picture's file name for, each described with its screen and
+// place.
+std::vector<std::pair<std::shared_ptr<UIView>, std::string>> unnamedAmong(
+    const std::vector<std::shared_ptr<UIView>>& views) {
+    std::vector<std::pair<std::shared_ptr<UIView>, std::string>> out;
     std::string screen;
-    if (auto top = topViewController())
-        screen = std::string(top->className()) + (top->title().empty() ? "" : " " + top->title());
-    for (const auto& v : visibleViews()) {
-        if (!dynamic_cast<const UIButton*>(v.get()) && !dynamic_cast<const UISwitch*>(v.get())) continue;
-        std::string name = spokenName(*v);
+    for (const auto& v : views) {
+        if (!isPressable(*v)) continue;
+        std::string name = Inspector::spokenName(*v);
         if (!name.empty() && !(fileNameLike(name) && (namesPicture(*v, name) || UIImage::isResourceName(name))))
             continue;
+        if (screen.empty())
+            if (auto top = Inspector::topViewController())
+                screen = std::string(top->className()) + (top->title().empty() ? "" : " " + top->title());
         std::string what = std::string(v->className());
-        if (auto b = std::dynamic_pointer_cast<UIButton>(v); b && b->currentImage())
-            what += " showing " + b->currentImage()->name();
-        out.push_back(screen + ": " + what + " at " + NSStringFromCGRect(v->convertRectToView(v->bounds(), nullptr)) +
-                      (name.empty() ? " has no name" : " is named after its picture: " + name));
+        if (!v->accessibilityIdentifier().empty()) what += " " + v->accessibilityIdentifier();
+        if (auto picture = pictureOf(*v); !picture.empty()) what += " showing " + picture;
+        out.emplace_back(v, screen + ": " + what + " at " +
+                                NSStringFromCGRect(v->convertRectToView(v->bounds(), nullptr)) +
+                                (name.empty() ? " has no name" : " is named after its picture: " + name));
     }
     return out;
+}
+
+struct UnnamedNotes {
+    bool on = false;
+    bool noting = false;
+    std::vector<std::weak_ptr<UIView>> noted;
+    std::vector<std::string> notes;
+};
+UnnamedNotes& unnamedNotes() {
+    static UnnamedNotes n;
+    return n;
+}
+}  // namespace
+
+std::vector<std::string> Inspector::controlsWithoutName() {
+    std::vector<std::string> out;
+    for (auto& [view, what] : unnamedAmong(visibleViews())) out.push_back(std::move(what));
+    return out;
+}
+
+void Inspector::setNotesControlsWithoutName(bool on) { unnamedNotes().on = on; }
+
+std::vector<std::string> Inspector::takeControlsWithoutName() {
+    auto& n = unnamedNotes();
+    n.noted.clear();
+    return std::exchange(n.notes, {});
+}
+
+void Inspector::noteControlsWithoutName() {
+    auto& n = unnamedNotes();
+    if (!n.on || n.noting) return;
+    n.noting = true;
+    std::vector<std::shared_ptr<UIView>> views;
+    auto windows = UIWindow::visibleWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        walkVisible(*it, UIScreen::mainScreen()->bounds(), [&](const auto& v) { views.push_back(v); });
+    std::erase_if(n.noted, [](const auto& v) { return v.expired(); });
+    for (auto& [view, what] : unnamedAmong(views)) {
+        if (std::any_of(n.noted.begin(), n.noted.end(), [&](const auto& w) { return w.lock() == view; })) continue;
+        n.noted.push_back(view);
+        n.notes.push_back(std::move(what));
+    }
+    n.noting = false;
 }
 
 std::shared_ptr<UIView> Inspector::viewWithText(std::string_view text) {

@@ -64,10 +64,18 @@ public:
     // picture's name: a control that shows only a picture is named where
     // it is made (setAccessibilityLabel).
     static std::string spokenName(const UIView& control);
-    // The buttons and switches a person can see that a screen reader would
-    // speak no name for, or the file name of a picture for, each described
-    // with its screen and place.
+    // The buttons and switches a person can see and press (taking touches,
+    // with an action or a gesture: an arrow that takes no touches is a
+    // picture) that a screen reader would speak no name for, or the file
+    // name of a picture for, each described with its screen and place.
     static std::vector<std::string> controlsWithoutName();
+    // While noting is on (the screen tests turn it on), every display pass
+    // notes what controlsWithoutName() lists, each control once, until the
+    // notes are taken: a control unnamed on any screen a test passed
+    // through is named, not only those on the last.
+    static void setNotesControlsWithoutName(bool on);
+    static std::vector<std::string> takeControlsWithoutName();
+    static void noteControlsWithoutName();  // by the display pass
 
     // The controller whose screen shows: from the key window's root through
     // presented controllers, navigation tops and selected tabs.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Inspector.h"
 #include "platform/ui/KeyScope.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIViewController.h"
@@ -157,6 +158,7 @@ void UIWindow::runDisplayPass() {
     }
     // A picker that came stands in for the keyboard.
     KeyScope::follow();
+    Inspector::noteControlsWithoutName();
 }
 
 void UIWindow::inspect(Dict& node) const {

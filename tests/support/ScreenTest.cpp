@@ -14,6 +14,7 @@ namespace qvtest {
 void ScreenTest::SetUp() {
     AppTest::SetUp();
     pf::UIEvents::setWaitsForRest(true);
+    pf::Inspector::setNotesControlsWithoutName(true);
 }
 
 void ScreenTest::TearDown() {
@@ -28,6 +29,12 @@ void ScreenTest::TearDown() {
     // record's key (UITableViewDataSource::tableViewRecordKeyForRowAtIndexPath).
     EXPECT_EQ(pf::Standing::keylessRowChanges_forTesting(), std::vector<std::string>{})
         << "changes asked by presses on rows whose list gave them no record key";
+    // Every button and switch a person saw on any screen the test passed
+    // through has a name a screen reader speaks.
+    pf::UIWindow::runDisplayPass();
+    EXPECT_EQ(pf::Inspector::takeControlsWithoutName(), std::vector<std::string>{})
+        << "controls shown without a name a screen reader speaks (setAccessibilityLabel where they are made)";
+    pf::Inspector::setNotesControlsWithoutName(false);
     pf::SharedState::resetAll();
     window_.reset();
     AppTest::TearDown();

@@ -223,6 +223,7 @@ TEST_F(SimServerTest, AControlInAScrollViewLosesTheMovingFingerToIt) {
     scroller->setContentSize(CGSizeMake(320, 400));
     auto inner = UIButton::buttonWithType(UIButtonType::Custom);
     inner->setFrame(CGRectMake(10, 10, 100, 40));
+    inner->setAccessibilityLabel("按钮");
     std::vector<std::string> events;
     inner->addTarget(
         nullptr, "down", [&](auto&) { events.push_back("down"); }, UIControlEventTouchDown);
@@ -556,6 +557,7 @@ TEST_F(SimServerTest, AHeldPressBecomesALongPressThatFollowsThePointer) {
     auto tile = std::make_shared<UIView>(CGRectMake(150, 300, 100, 100));
     auto icon = UIButton::buttonWithType(UIButtonType::Custom);
     icon->setFrame(CGRectMake(0, 0, 100, 100));
+    icon->setAccessibilityLabel("图标");
     std::vector<std::string> events;
     icon->addTarget(
         nullptr, "cancel", [&](auto&) { events.push_back("cancel"); }, UIControlEventTouchCancel);

@@ -165,9 +165,18 @@ TEST_F(ContentTest, EveryControlAScreenReaderReachesHasANameInWords) {
         auto b = UIButton::buttonWithType(UIButtonType::Custom);
         b->setFrame(CGRectMake(10, y, 40, 40));
         if (picture) b->setImage(UIImage::imageNamed(picture), UIControlStateNormal);
+        b->addTarget(
+            nullptr, "press", [](auto&) {}, UIControlEventTouchUpInside);
         root->view()->addSubview(b);
         return b;
     };
+    // Pictures drawn by buttons a person cannot press are no controls: an
+    // arrow that takes no touches, a mark nothing listens to.
+    auto arrow = add(430, "arrowDown");
+    arrow->setUserInteractionEnabled(false);
+    auto mark = UIButton::buttonWithType(UIButtonType::Custom);
+    mark->setFrame(CGRectMake(60, 430, 20, 20));
+    root->view()->addSubview(mark);
     auto titled = add(80, nullptr);
     titled->setTitle("提交", UIControlStateNormal);
     auto captioned = add(130, "editPer");  // a picture and a word laid beside it, inside
@@ -182,6 +191,8 @@ TEST_F(ContentTest, EveryControlAScreenReaderReachesHasANameInWords) {
     auto assetNamed = add(330, nullptr);
     assetNamed->setAccessibilityLabel("pic_add");  // the name of a resource
     auto sw = std::make_shared<UISwitch>(CGRectMake(10, 380, 0, 0));
+    sw->addTarget(
+        nullptr, "change", [](auto&) {}, UIControlEventValueChanged);
     root->view()->addSubview(sw);
 
     EXPECT_EQ(Inspector::spokenName(*titled), "提交");
@@ -197,6 +208,11 @@ TEST_F(ContentTest, EveryControlAScreenReaderReachesHasANameInWords) {
     for (const auto& v : {bare, pictureNamed, assetNamed}) v->removeFromSuperview();
     sw->setAccessibilityLabel("接收消息");
     EXPECT_TRUE(Inspector::controlsWithoutName().empty());
+    // The display passes noted each of the four once, gone or named since:
+    // the screen tests fail on what any screen they passed through showed.
+    auto noted = Inspector::takeControlsWithoutName();
+    EXPECT_EQ(noted.size(), 4u) << ::testing::PrintToString(noted);
+    EXPECT_TRUE(Inspector::takeControlsWithoutName().empty());
 }
 
 TEST_F(ContentTest, TheSnapshotDescribesWhatAPersonSees) {

@@ -174,6 +174,7 @@ TEST_F(KeyScopeTest, EscapeClosesWithoutChoosing) {
     // A drop-down closed as its button closes it; the button is in reach
     // of the keys while it shows.
     auto opener = std::make_shared<UIButton>(CGRectMake(260, 200, 50, 30));
+    opener->setAccessibilityLabel("收起");
     form->view()->addSubview(opener);
     opener->addTarget(
         nullptr, "toggle",
@@ -215,6 +216,7 @@ TEST_F(KeyScopeTest, APanelTakesTheKeysAndEscapeClosesItByItsCancel) {
         auto panel = std::make_shared<UIView>(CGRectMake(0, 100, 320, 200));
         auto choice = std::make_shared<UIButton>(CGRectMake(10, 10, 100, 30));
         auto cancel = std::make_shared<UIButton>(CGRectMake(10, 150, 100, 30));
+        cancel->setAccessibilityLabel("取消");
         for (const auto& b : {choice, cancel}) panel->addSubview(b);
         form->view()->addSubview(panel);
         std::weak_ptr<UIView> weakPanel = panel;

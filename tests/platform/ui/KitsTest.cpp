@@ -250,6 +250,7 @@ TEST_F(KitsTest, APopoverMenuReportsTheItemAndATapOutsideDismissesIt) {
     show(root);
     auto owner = std::make_shared<MenuOwner>();
     auto below = std::make_shared<UIButton>(CGRectMake(0, 400, 320, 100));
+    below->setAccessibilityLabel("下方");
     int belowTapped = 0;
     below->addTarget(
         nullptr, "below", [&](auto&) { ++belowTapped; }, UIControlEventTouchUpInside);

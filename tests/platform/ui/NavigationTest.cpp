@@ -273,6 +273,7 @@ TEST_F(NavigationTest, TouchesDoNothingWhileAScreenSlidesInOrAnAlertAppears) {
     auto button = [&](UIView& on, std::string name, std::function<void()> then) {
         auto made = UIButton::buttonWithType(UIButtonType::Custom);
         made->setFrame(place);
+        made->setAccessibilityLabel("按钮 " + name);
         made->addTarget(
             nullptr, "tapped",
             [&heard, name, then](auto&) {

@@ -37,6 +37,7 @@ protected:
         ScreenTest::SetUp();
         show(screen);
         button->setFrame(screen->view()->bounds());
+        button->setAccessibilityLabel("屏幕");
         button->addTarget(
             nullptr, "tap", [this](auto&) { ++taps; }, UIControlEventTouchUpInside);
         screen->view()->addSubview(button);
@@ -196,6 +197,7 @@ TEST_F(OverlayTest, WhileAChangeIsOutAFieldBeneathTakesItsClickAndTheKeys) {
     auto password = std::make_shared<UITextField>(CGRectMake(20, 220, 280, 40));
     auto invite = UIButton::buttonWithType(UIButtonType::Custom);
     invite->setFrame(CGRectMake(20, 280, 280, 40));
+    invite->setAccessibilityLabel("填写密码");
     invite->addTarget(
         nullptr, "edit", [password](auto&) { password->becomeFirstResponder(); }, UIControlEventTouchUpInside);
     for (const auto& v : std::vector<std::shared_ptr<UIView>>{code, other, password, invite})

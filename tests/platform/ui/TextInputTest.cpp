@@ -449,6 +449,7 @@ TEST_F(TextInputTest, TheKeyboardManagerResignsOnATouchOutsideButNotOnAButton) {
     km.setShouldResignOnTouchOutside(true);
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
     button->setFrame(CGRectMake(0, 400, 320, 44));
+    button->setAccessibilityLabel("按钮");
     int taps = 0;
     button->addTarget(
         nullptr, "tapped", [&](auto&) { ++taps; }, UIControlEventTouchUpInside);

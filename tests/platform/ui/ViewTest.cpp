@@ -139,6 +139,7 @@ TEST_F(ViewTest, AnimationsLandAtOnceAndCompleteAfterTheirDuration) {
 TEST_F(ViewTest, TapsGoToTheViewOnTop) {
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
     button->setFrame(CGRectMake(0, 0, 200, 200));
+    button->setAccessibilityLabel("按钮");
     int taps = 0;
     button->addTarget(
         nullptr, "tap", [&](auto&) { ++taps; }, UIControlEventTouchUpInside);
@@ -173,6 +174,7 @@ TEST_F(ViewTest, GestureRecognisersGetTheirTouchesAndTheDelegateDecides) {
     view->addGestureRecognizer(tap);
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
     button->setFrame(CGRectMake(0, 0, 100, 44));
+    button->setAccessibilityLabel("按钮");
     button->addTarget(
         nullptr, "pressed", [&](auto&) { got.push_back("button"); }, UIControlEventTouchUpInside);
     view->addSubview(button);

@@ -130,6 +130,7 @@ struct SimServer::Impl {
     };
     mutable std::mutex mutex;
     std::uint64_t version = 0;
+    int acting = 0;  // actions running on the main loop (main thread only)
     std::string screenJSON = "null";
     // The drawing behind screenJSON; its HTML is written only when a page
     // is served (most changes only ever go out as JSON).
@@ -159,6 +160,15 @@ struct SimServer::Impl {
     // own long poll keeps waiting (for the change after it): each change
     // reaches a page once, not twice on the way of its click.
     bool refresh(const std::string& answering = {}) {
+        // The screen is drawn as an action leaves it, never halfway through
+        // one: a redraw that falls due while the action runs (its settling
+        // drains the run loop, timers and all, and a busy machine makes it
+        // slow) draws nothing, and the action's answer draws what it left.
+        // A page shown the half of an action would act on a screen that
+        // never stood: a chooser that Tab opens and closes again in passing
+        // over its field would take the page's focus, the next Tab going
+        // round it and the keys after it going nowhere.
+        if (acting > 0) return false;
         SimElement screen = renderer.render();
         std::string json = screen.json();
         redrawAtRest();
@@ -247,6 +257,17 @@ struct SimServer::Impl {
         }
         RunLoop::main().post(
             [alive = alive, reply, work = std::move(work)] { reply->send(*alive ? work() : answer(503)); });
+    }
+
+    // A person's action, applied to its end before the screen is drawn
+    // again (refresh).
+    bool act(const Value& event) {
+        ++acting;
+        struct Done {
+            int& acting;
+            ~Done() { --acting; }
+        } done{acting};
+        return SimInput::apply(event);
     }
 
     // Pages waiting longer than the long poll get the screen as it is;
@@ -376,7 +397,7 @@ void SimServer::Impl::event(const Request& req, const Reply& reply) {
     Value event = parseJSON(req.body);
     if (!event.isDict()) return refuse(400);
     onMain(reply, [this, event, page = req.param("page")] {
-        bool ok = SimInput::apply(event);
+        bool ok = act(event);
         refresh(page);
         Response res = answer(200, "application/json; charset=utf-8", screenAnswer(ok));
         res.set("Cache-Control", "no-store");

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimServer.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Typeface.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/WheelColumn.h"
+#include "platform/ui/kit/DatePickerSheet.h"
 #include "platform/ui/kit/FlipView.h"
 #include "platform/ui/kit/RefreshHeader.h"
 #include "tests/platform/sim/LoopbackClient.h"
@@ -865,6 +867,49 @@ TEST_F(SimServerTest, AClickReachesItsOwnPageOnceAndEveryOtherWaitingPage) {
     std::string next = clicking.read();
     EXPECT_THAT(next, HasSubstr("已更新"));
     EXPECT_THAT(next, HasSubstr("\"version\":" + std::to_string(server.version())));
+}
+
+// A field that opens a date picker sheet in place of being edited, on a
+// busy machine: showing the sheet takes the main thread longer than the
+// page's redraw interval.
+class SlowDateChooser : public UITextFieldDelegate {
+public:
+    explicit SlowDateChooser(std::shared_ptr<UIView> in) : in_(std::move(in)) {}
+    std::shared_ptr<DatePickerSheet> sheet = std::make_shared<DatePickerSheet>();
+    bool textFieldShouldBeginEditing(UITextField&) override {
+        sheet->showInView(in_);
+        setVirtualNow(clockNow() + 0.3);
+        return false;
+    }
+
+private:
+    std::shared_ptr<UIView> in_;
+};
+
+// The pages are drawn the screen as each action leaves it, never halfway
+// through one: Tab passing over a field that opens a chooser opens it and
+// closes it again within the one action, and a redraw that falls due
+// meanwhile shows no page the chooser (whose keys the page would take,
+// Tab going round it and the next keys with it).
+TEST_F(SimServerTest, APageIsDrawnTheScreenBetweenActionsNeverHalfwayThroughOne) {
+    RunLoop::main().advance(Standing::kRest);
+    auto birth = std::make_shared<UITextField>(CGRectMake(120, 265, 190, 30));
+    auto chooser = std::make_shared<SlowDateChooser>(screen->view());
+    birth->setDelegate(chooser);
+    screen->view()->addSubview(birth);
+    UIEvents::settle();
+    server.refresh();
+    std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+    qvtest::LoopbackClient other(port);
+    other.send("GET /screen?since=" + std::to_string(server.version()) + "&page=b2 HTTP/1.1\r\n" + host + "\r\n");
+    RunLoop::main().runUntil([] { return false; }, 0.05);
+
+    Value answer = act(Value::dict({{"type", "focus"}, {"id", birth->identifier()}}), "/event?page=a1");
+    EXPECT_FALSE(answer["ok"].boolValue()) << "passed over";
+    EXPECT_FALSE(chooser->sheet->isShown()) << "closed unchosen";
+    EXPECT_EQ(toJSONString(answer["screen"]).find("aria-modal"), std::string::npos);
+    const std::string sent = other.quiet() ? std::string() : other.read();
+    EXPECT_EQ(sent.find("aria-modal"), std::string::npos) << "the waiting page was shown the chooser";
 }
 
 TEST_F(SimServerTest, ServesOnlyThePicturesOnScreen) {

@@ -238,6 +238,10 @@ pf::CGFloat MyAccountBill::tableViewHeightForRowAtIndexPath(pf::UITableView&, co
     return layOut(*probe, ip);
 }
 
+Value MyAccountBill::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    return recordAt(ip)["admId"];
+}
+
 void MyAccountBill::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) { openVisit(ip); }
 
 void MyAccountBill::cellBtnClicked(const pf::UIButton& button) {

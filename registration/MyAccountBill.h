@@ -40,6 +40,9 @@ public:
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                         const pf::NSIndexPath& indexPath) override;
     pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    // A visit is known by its admId; a bill item opens nothing.
+    pf::Value tableViewRecordKeyForRowAtIndexPath(pf::UITableView& tableView,
+                                                  const pf::NSIndexPath& indexPath) override;
     void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
 
 private:

@@ -219,6 +219,10 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchAppReg::tableViewCellForRowAtIndex
     return cell;
 }
 
+pf::Value QVKSearchAppReg::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    return RecordRequests::recordKey(arrList_[static_cast<std::size_t>(ip.row)]);
+}
+
 void QVKSearchAppReg::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
     if (static_cast<std::size_t>(ip.row) >= arrList_.count()) return;
     dicCurrentSelect_ = arrList_[static_cast<std::size_t>(ip.row)];

@@ -50,6 +50,8 @@ public:
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                         const pf::NSIndexPath& indexPath) override;
     pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    pf::Value tableViewRecordKeyForRowAtIndexPath(pf::UITableView& tableView,
+                                                  const pf::NSIndexPath& indexPath) override;
     void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
     void actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t buttonIndex) override;
 

@@ -301,6 +301,12 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
     return cell;
 }
 
+// A part's note that it could not be read is no record.
+pf::Value QVKSearchRegViewController::tableViewRecordKeyForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    if (unread_[ip.section]) return {};
+    return RecordRequests::recordKey(listOf(ip.section)[static_cast<std::size_t>(ip.row)]);
+}
+
 void QVKSearchRegViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
     if (unread_[ip.section]) return;
     Value list = listOf(ip.section);

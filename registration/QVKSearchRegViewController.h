@@ -58,6 +58,8 @@ public:
                                                                         const pf::NSIndexPath& indexPath) override;
     pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
     pf::CGFloat tableViewHeightForHeaderInSection(pf::UITableView& tableView, std::int64_t section) override;
+    pf::Value tableViewRecordKeyForRowAtIndexPath(pf::UITableView& tableView,
+                                                  const pf::NSIndexPath& indexPath) override;
     void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
 
 private:

@@ -101,6 +101,12 @@ bool RecordRequests::namesRegistration(const Value& record) {
     return record["registerId"].isString() && !record["registerId"].str().empty();
 }
 
+Value RecordRequests::recordKey(const Value& record) {
+    for (const char* id : {"HISTradeNo", "appId", "registerId"})
+        if (record[id].isString() && !record[id].str().empty()) return Value::array({Value(id), record[id]});
+    return {};
+}
+
 std::optional<Fen> RecordRequests::recordFee(const Value& record) {
     return payableFen(record.containsKey("feeSum") ? record["feeSum"] : record["Fee"]);
 }

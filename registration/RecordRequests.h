@@ -49,6 +49,11 @@ public:
     static bool refundable(const pf::Value& registration);
     // The record names its registerId: a text not empty.
     static bool namesRegistration(const pf::Value& record);
+    // The key a record is known by in a list
+    // (pf::UITableViewDataSource::tableViewRecordKeyForRowAtIndexPath): a
+    // locked number's HISTradeNo, an appointment's appId, a registration's
+    // registerId, each with its kind; nil for a record that names none.
+    static pf::Value recordKey(const pf::Value& record);
     // Every date the record carries (its visit, its registration, the day a
     // number was locked for) reads (core/DateText.h): a record dated so that
     // it does not is offered no change.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/SharedState.h"
+#include "platform/ui/Standing.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
@@ -116,6 +117,8 @@ bool AlertPopup::clickButtonAtIndex(std::int64_t index) {
     if (!window_ || index < 0 || index >= numberOfButtons()) return false;
     auto keep = self<AlertPopup>();
     AlertQueue::didClick(logIndex_, index);
+    // Its button is pressed, however the click came.
+    Standing::Pressing pressing(*buttonViews_[static_cast<std::size_t>(index)]);
     clicked(index);
     dismissWithClickedButtonIndex(index, true);
     return true;

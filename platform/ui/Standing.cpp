@@ -129,6 +129,13 @@ struct Change {
     double length = 0;
 };
 
+// A press on a list's row: whether its list gave the row a key, and what
+// was pressed where, for the log.
+struct RowPress {
+    bool keyless = false;
+    std::string note;
+};
+
 struct State {
     std::unordered_map<std::uint64_t, Placement> placements;
     std::deque<Change> changes;
@@ -143,9 +150,12 @@ struct State {
     std::optional<Standing::PageClick> pageClick;
     // The readings of rows given no key, each its own.
     std::uint64_t readings = 0;
-    // The press being delivered, and the changes such presses asked from
-    // rows given no key.
+    // The press being delivered; the last press on a list's row, kept
+    // while the presses after it are in pop-ups it may have opened (a
+    // confirm's 是, a sheet's choice); and the changes such presses asked
+    // from rows given no key.
     const UIView* pressing = nullptr;
+    std::optional<RowPress> rowPress;
     std::vector<std::string> keylessChanges;
 };
 
@@ -195,13 +205,31 @@ CGPoint visiblePlace(const UIView& v) {
 // over this one) and in a list's rows, which a list read again puts under
 // the pointer. A field takes the keys and changes nothing by a click: it
 // takes the stream's clicks.
+bool inPopup(const UIView& target) {
+    for (const UIView* v = &target; v; v = v->superviewPointer())
+        if (KeyScope::isPopup(*v)) return true;
+    auto window = target.window();
+    return window && window->windowLevel() > UIWindowLevelNormal;
+}
+
 bool guardedFromStreams(const UIView& target) {
     for (const UIView* v = &target; v; v = v->superviewPointer())
         if (dynamic_cast<const UITextInput*>(v)) return false;
     for (const UIView* v = &target; v; v = v->superviewPointer())
-        if (KeyScope::isPopup(*v) || state().cells.count(v->viewID())) return true;
-    auto window = target.window();
-    return window && window->windowLevel() > UIWindowLevelNormal;
+        if (state().cells.count(v->viewID())) return true;
+    return inPopup(target);
+}
+
+// The press on the view, where it lies in a list's row.
+std::optional<RowPress> rowPressOn(const UIView& pressed) {
+    for (const UIView* v = &pressed; v; v = v->superviewPointer())
+        if (auto it = state().cells.find(v->viewID()); it != state().cells.end()) {
+            std::string says;
+            for (const auto& text : textsOf(pressed)) says += (says.empty() ? std::string() : " ") + text;
+            return RowPress{it->second.record.key.isNilOrNull(), std::string(pressed.className()) + " \"" + says +
+                                                                     "\" in row " + it->second.row.description()};
+        }
+    return std::nullopt;
 }
 
 Target targetOf(const UIView& target) {
@@ -526,23 +554,25 @@ Standing::OnPageClock::OnPageClock(std::optional<PageClick> click) : outer_(std:
 
 Standing::OnPageClock::~OnPageClock() { state().pageClick = std::move(outer_); }
 
-Standing::Pressing::Pressing(const UIView& view) : outer_(state().pressing) { state().pressing = &view; }
+Standing::Pressing::Pressing(const UIView& view) : outer_(state().pressing) {
+    auto& s = state();
+    s.pressing = &view;
+    // A press off the list, outside a pop-up, ends what a row's press began.
+    if (auto row = rowPressOn(view)) s.rowPress = std::move(row);
+    else if (!inPopup(view)) s.rowPress.reset();
+}
 
 Standing::Pressing::~Pressing() { state().pressing = outer_; }
 
 void Standing::changeAsked() {
     auto& s = state();
-    for (const UIView* v = s.pressing; v; v = v->superviewPointer())
-        if (auto it = s.cells.find(v->viewID()); it != s.cells.end()) {
-            if (!it->second.record.key.isNilOrNull()) return;
-            std::string says;
-            for (const auto& text : textsOf(*s.pressing)) says += (says.empty() ? std::string() : " ") + text;
-            std::string note =
-                std::string(s.pressing->className()) + " \"" + says + "\" in row " + it->second.row.description();
-            logLine("Standing: a press on " + note + ", whose list gave it no record key, asked a change");
-            s.keylessChanges.push_back(std::move(note));
-            return;
-        }
+    if (!s.pressing) return;
+    // Pressed on a row, or in a pop-up after a press on a row (its confirm).
+    std::optional<RowPress> row = rowPressOn(*s.pressing);
+    if (!row && inPopup(*s.pressing)) row = s.rowPress;
+    if (!row || !row->keyless) return;
+    logLine("Standing: a press on " + row->note + ", whose list gave it no record key, asked a change");
+    s.keylessChanges.push_back(row->note);
 }
 
 std::vector<std::string> Standing::keylessRowChanges_forTesting() { return state().keylessChanges; }

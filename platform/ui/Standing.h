@@ -184,7 +184,8 @@ public:
         std::optional<PageClick> outer_;
     };
 
-    // A press being delivered to a view (UIEvents), while it lives.
+    // A press being delivered to a view (UIEvents, an alert's button), while
+    // it lives.
     class Pressing {
     public:
         explicit Pressing(const UIView& view);
@@ -198,7 +199,9 @@ public:
     // A change asked of a server (each change the road sends): one a press
     // on a list's row asked, where the list's source gave the row no key,
     // is logged and noted, for such a row cannot be told from another
-    // record read into its place. The notes, for the tests' tear-down.
+    // record read into its place; so is one a press in a pop-up asked after
+    // such a row's press (its confirm's 是, a sheet's choice) with no press
+    // off the list between. The notes, for the tests' tear-down.
     static void changeAsked();
     static std::vector<std::string> keylessRowChanges_forTesting();
 

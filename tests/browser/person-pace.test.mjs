@@ -16,12 +16,14 @@
 // 关闭 closes it and presses nothing it uncovered, nor one on its date
 // picker's 取消 the description beneath. MO3's 删除订单 on 已完成 clicked
 // once, twice at one spot or drifting, deletes MO3 and never MO4, which
-// the list read again puts in its place. Screenshots go to
+// the list read again puts in its place; with the deletion's answer held
+// 2 s, twice 0.3 or 0.8 s apart, the same, and MO4's clicked once 2.5 s
+// after the answer deletes MO4. Screenshots go to
 // <build>/browser/.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  answerAlert, atRest, bindDemoCard, openConsultForm, openMedicineFromSearch, openPage, openPasswordSignIn,
+  answerAlert, atRest, bindDemoCard, enciphered, openConsultForm, openMedicineFromSearch, openPage, openPasswordSignIn,
   pageProblems, posts, reopenRegistrations, rowsChanged, shots, signInDemoUser, startApplication, tapSecondPageTile,
   test, typeInto, typePaymentPassword, useBrowser, waitUntil, whenStill,
 } from './support.mjs';
@@ -382,20 +384,50 @@ async function completedMedicineOrders(page) {
 
 const goodsOf = { MO3: '阿莫西林胶囊', MO4: '钙尔奇D片' };
 
-for (const [what, times, drift, left] of [
+// The product server's deletions of medicine orders: the path's first two
+// blocks of ciphertext (the first 32 characters, the demo user's id among
+// them), which no other request's path starts with.
+const deletions = '/rest/' + enciphered('medicineOrder/orderDelete/10001?').slice(0, 64);
+
+// Clicks at the times given (ms), at one spot or drifting, on MO3's 删除订单;
+// `held`: the deletion's answer held 2 s, MO3's row still there under the
+// clicks that follow the first, and MO4's row, which the list read after the
+// answer put in MO3's place, clicked once 2.5 s after the answer came: a
+// deliberate press, which deletes MO4.
+for (const [what, times, drift, left, held] of [
   ['clicked once', [0], 0, ['MO4']],
   ['double clicked 300 ms apart', [0, 300], 0, ['MO4']],
   ['clicked at 0, 130 and 650 ms', [0, 130, 650], 0, ['MO4']],
   ['clicked twice 0.8 s apart', [0, 800], 0, ['MO4']],
   ['clicked twice 0.5 s apart drifting 8 points', [0, 500], 8, ['MO4']],
+  ['double clicked 300 ms apart with its answer held 2 s', [0, 300], 0, [], true],
+  ['clicked twice 0.8 s apart with its answer held 2 s', [0, 800], 0, [], true],
 ]) {
-  test(`MO3's 删除订单 ${what} deletes MO3 alone`, async () => {
-    const { sim, app, peers } = await startApplication();
+  const then = held ? ', and MO4\'s clicked 2.5 s after the answer deletes MO4' : ' deletes MO3 alone';
+  test(`MO3's 删除订单 ${what}${then}`, async () => {
+    const { sim, app, peers, proxies } = await startApplication({}, { proxied: held });
     const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
-    const { screen, button } = on(page);
+    const { screen, button, shows } = on(page);
     const remove = await completedMedicineOrders(page);
     const k = await pixelsPerPoint(page);
-    await clicksFrom(page, centre(await remove.first().boundingBox()), times, drift * k);
+    const at = centre(await remove.first().boundingBox());
+    if (held) proxies.product.set({ mode: 'delay', ms: 2000, match: deletions });
+    await clicksFrom(page, at, times, drift * k);
+    if (held) {
+      // The answer comes 2 s after the first click, and the list read again
+      // at once shows MO4 alone.
+      await waitUntil('MO4 in MO3\'s place', async () => (await remove.count()) === 1 &&
+        (await screen.getByText(goodsOf.MO3, { exact: true }).count()) === 0, 10000);
+      const answered = Date.now();
+      assert.equal(await screen.getByText(goodsOf.MO4, { exact: true }).count(), 1, 'MO4 kept by the clicks held');
+      const mo4 = centre(await remove.first().boundingBox());
+      assert.ok(Math.abs(mo4.x - at.x) < 1 && Math.abs(mo4.y - at.y) < 1, 'MO4\'s 删除订单 where MO3\'s was');
+      await new Promise((r) => setTimeout(r, Math.max(0, answered + 2500 - Date.now())));
+      await page.mouse.click(at.x, at.y);
+      await waitUntil('MO4 deleted', async () => (await remove.count()) === 0, 10000).catch(() => {});
+      assert.equal(proxies.product.seen.filter((line) => line.includes(deletions)).length, 2,
+        'one deletion by the first click, one by the last');
+    }
     await page.waitForTimeout(2500);
     await atRest(page);
     // What the server holds, read again.
@@ -404,7 +436,9 @@ for (const [what, times, drift, left] of [
     await button('已完成').click();
     await page.waitForTimeout(1000);
     await atRest(page);
-    await page.screenshot({ path: path.join(shots, `person-pace-medicine-delete-${times.join('-')}-${drift}.png`) });
+    await page.screenshot({
+      path: path.join(shots, `person-pace-medicine-delete-${times.join('-')}-${drift}${held ? '-held' : ''}.png`),
+    });
     for (const [order, goods] of Object.entries(goodsOf))
       assert.equal(await screen.getByText(goods, { exact: true }).count(), left.includes(order) ? 1 : 0,
         `${order} ${left.includes(order) ? 'kept' : 'deleted'}`);

@@ -10,6 +10,7 @@
 #include "platform/ui/KeyScope.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Standing.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
 #include "tests/support/ScreenTest.h"
@@ -650,6 +651,101 @@ TEST_F(StandingTest, ARowIsTheRecordItsListGaveItsKey) {
         EXPECT_TRUE(UIEvents::tapAt(press)) << "read before clicking";
         EXPECT_EQ(list->pressed, c.pressed);
     }
+}
+
+// A change asked by a press on a list's row whose source gave it no key is
+// noted for the screen tests' tear-down (the row cannot be told from
+// another record read into its place), whether the row's 删除 asks it at
+// once or through the confirm it opens; a row with a key asks freely, and
+// a confirm opened off the list owes nothing to a row pressed before.
+class ChangingRows : public UIViewController, public UITableViewDataSource, public UIAlertViewDelegate {
+public:
+    Value key;
+    bool confirms = false;
+    std::shared_ptr<UITableView> table;
+
+    void viewDidLoad() override {
+        table = std::make_shared<UITableView>(CGRectMake(0, 0, 320, 440));
+        table->setRowHeight(60);
+        table->setDataSource(self<ChangingRows>());
+        view()->addSubview(table);
+        auto clear = UIButton::buttonWithType(UIButtonType::Custom);
+        clear->setFrame(CGRectMake(20, 460, 100, 40));
+        clear->setTitle("清空", UIControlStateNormal);
+        clear->addTarget(
+            nullptr, "clear", [this](auto&) { confirm(); }, UIControlEventTouchUpInside);
+        view()->addSubview(clear);
+    }
+    std::int64_t tableViewNumberOfRowsInSection(UITableView&, std::int64_t) override { return 1; }
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& tv, const NSIndexPath&) override {
+        auto cell = tv.dequeueReusableCellWithIdentifier("row");
+        if (cell) return cell;
+        cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "row");
+        auto remove = UIButton::buttonWithType(UIButtonType::Custom);
+        remove->setFrame(CGRectMake(240, 15, 70, 30));
+        remove->setTitle("删除", UIControlStateNormal);
+        remove->addTarget(
+            nullptr, "remove", [this](auto&) { confirms ? confirm() : Standing::changeAsked(); },
+            UIControlEventTouchUpInside);
+        cell->contentView()->addSubview(remove);
+        return cell;
+    }
+    Value tableViewRecordKeyForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return key; }
+    void confirm() {
+        std::make_shared<UIAlertView>("提示", "是否删除", self<ChangingRows>(), "否", std::vector<std::string>{"是"})
+            ->show();
+    }
+    void alertViewClickedButtonAtIndex(UIAlertView&, std::int64_t index) override {
+        if (index == 1) Standing::changeAsked();
+    }
+};
+
+TEST_F(StandingTest, AChangeAskedFromARowGivenNoKeyIsNotedPressedThereOrConfirmed) {
+    struct Case {
+        const char* what;
+        Value key;
+        bool confirms;
+        // The row's confirm answered 否, then 清空 off the list confirmed.
+        bool thenOffTheList;
+        bool noted;
+    };
+    const Case cases[] = {
+        {"a row with a key, at once", Value("MO3"), false, false, false},
+        {"a row given no key, at once", Value(), false, false, true},
+        {"a row with a key, confirmed", Value("MO3"), true, false, false},
+        {"a row given no key, confirmed", Value(), true, false, true},
+        {"a row given no key, then a confirm off the list", Value(), true, true, false},
+    };
+    auto list = std::make_shared<ChangingRows>();
+    show(list);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->key = c.key;
+        list->confirms = c.confirms;
+        list->table->reloadData();
+        UIEvents::settle();
+        pause();
+        const std::size_t before = Standing::keylessRowChanges_forTesting().size();
+        ASSERT_TRUE(UIEvents::tapAt({275, 30}));
+        pause();
+        if (c.confirms) {
+            if (c.thenOffTheList) {
+                ASSERT_TRUE(UIEvents::chooseAlertButton("否"));
+                pause();
+                ASSERT_TRUE(UIEvents::tapAt({70, 480}));
+                pause();
+            }
+            ASSERT_TRUE(UIEvents::chooseAlertButton("是"));
+            pause();
+        }
+        const auto notes = Standing::keylessRowChanges_forTesting();
+        ASSERT_EQ(notes.size(), before + (c.noted ? 1 : 0));
+        if (c.noted) {
+            EXPECT_EQ(notes.back(), "UIButton \"删除\" in row {0, 0}");
+        }
+    }
+    // Noted here on purpose: the tear-down looks for none.
+    Standing::reset();
 }
 
 // A panel the screen takes from sight at once, with no screen change (a

@@ -63,6 +63,9 @@ async function startWith(page, field, start) {
   await page.keyboard.press('Control+A');
   if (start) await page.keyboard.insertText(start);
   else await page.keyboard.press('Backspace');
+  // Held by the application, not only shown by the page: every key
+  // answered (a caret drawn before them may stand where this one would).
+  await page.locator('#screen:not([data-waiting])').waitFor();
   await waitUntil(`"${start}" held`, async () => (await field.inputValue()) === start
     && (await field.getAttribute('data-selection')) === `${start.length} ${start.length}`, 5000);
 }

@@ -255,10 +255,11 @@ void Inspector::noteControlsWithoutName() {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         walkVisible(*it, UIScreen::mainScreen()->bounds(), [&](const auto& v) { views.push_back(v); });
     std::erase_if(n.noted, [](const auto& v) { return v.expired(); });
-    for (auto& [view, what] : unnamedAmong(views)) {
+    for (auto& unnamed : unnamedAmong(views)) {
+        const auto& view = unnamed.first;
         if (std::any_of(n.noted.begin(), n.noted.end(), [&](const auto& w) { return w.lock() == view; })) continue;
         n.noted.push_back(view);
-        n.notes.push_back(std::move(what));
+        n.notes.push_back(std::move(unnamed.second));
     }
     n.noting = false;
 }
